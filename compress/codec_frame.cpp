@@ -1,0 +1,139 @@
+#include "compress/codec_frame.h"
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+#include "compress/exceptions.h"
+
+namespace compress {
+
+int32_t PercentOf(int32_t done, int32_t total) {
+  if (total <= 100000) {
+    if (total == 0) return 0;  // an empty source is wholly done before it starts
+    return static_cast<int32_t>(static_cast<int64_t>(done) * 100 / total);
+  }
+  return done / (total / 100);
+}
+
+void TCompThreadSafety::BeginRun(const CodecRunSetup& setup) {
+  source_ = setup.source;
+  dest_ = setup.dest;
+  in_ = std::make_unique<uint8_t[]>(kBufferSize);
+  out_ = std::make_unique<uint8_t[]>(kBufferSize);
+  inPos_ = inEnd_ = 0;
+  outPos_ = 0;
+  endOfInput_ = false;
+  stopped_ = false;
+  rle = RleState{};
+  remainingInput_ = std::max<int32_t>(setup.sourceCount, 0);
+  chunkSize_ = static_cast<int32_t>(kBufferSize);
+  bytesRead_ = 0;
+  inputSumTaken_ = 0;
+  outputSum_ = 0;
+  flushedCount_ = 0;
+  bool expanding = setup.direction == CodecDirection::Expand;
+  outputLimit_ = expanding ? std::numeric_limits<int32_t>::max() : remainingInput_;
+  scrambleOnWrite_ = !expanding && setup.key != 0;
+  descrambleOnRead_ = expanding && setup.key != 0 && setup.descramble;
+  uint32_t key = static_cast<uint32_t>(setup.key);
+  for (int i = 0; i < 4; ++i) keyBytes_[i] = static_cast<uint8_t>(key >> (8 * i));
+  chunkKeyIndex_ = writeKeyIndex_ = 0;
+  progress_ = setup.progress;
+  UpdateOutputStop();
+}
+
+void TCompThreadSafety::EndRun() {
+  in_.reset();
+  out_.reset();
+  source_ = dest_ = nullptr;
+  inPos_ = inEnd_ = outPos_ = outStop_ = 0;
+  progress_ = nullptr;
+}
+
+uint8_t TCompThreadSafety::RefillAndRead() {
+  endOfInput_ = true;
+  if (stopped_ || remainingInput_ == 0 || !in_) return 0;
+  // The previous chunk has been taken whole: fold it into InputSum.
+  inputSumTaken_ = InputSum();
+  chunkKeyIndex_ = (chunkKeyIndex_ + static_cast<uint32_t>(inEnd_)) & 3;
+  inPos_ = inEnd_ = 0;
+  chunkSize_ = std::min(chunkSize_, remainingInput_);
+  size_t got = source_->Read(in_.get(), static_cast<size_t>(chunkSize_));
+  remainingInput_ -= static_cast<int32_t>(got);
+  if (got == 0) return 0;
+  if (progress_) {
+    bytesRead_ += static_cast<int32_t>(got);
+    int32_t percent = PercentOf(bytesRead_, bytesRead_ + remainingInput_);
+    progress_(percent);
+    if (percent == -1) {
+      stopped_ = true;
+      return 0;
+    }
+  }
+  std::this_thread::yield();
+  endOfInput_ = false;
+  if (descrambleOnRead_) {
+    for (size_t j = 0; j < got; ++j) in_[j] ^= keyBytes_[(chunkKeyIndex_ + j) & 3];
+  }
+  inEnd_ = got;
+  return in_[inPos_++];
+}
+
+uint32_t TCompThreadSafety::InputSum() const {
+  uint32_t sum = inputSumTaken_;
+  for (size_t j = 0; j < inPos_; ++j) {
+    uint8_t b = in_[j];
+    if (descrambleOnRead_) b ^= keyBytes_[(chunkKeyIndex_ + j) & 3];
+    sum += b;
+  }
+  return sum;
+}
+
+void TCompThreadSafety::ScrambleAndSumOutput(size_t count) {
+  for (size_t j = 0; j < count; ++j) {
+    if (scrambleOnWrite_) {
+      out_[j] ^= keyBytes_[writeKeyIndex_];
+      writeKeyIndex_ = (writeKeyIndex_ + 1) & 3;
+    }
+    outputSum_ += out_[j];
+  }
+}
+
+uint32_t TCompThreadSafety::OutputSum() const {
+  // Bytes still in the buffer are not yet scrambled; sum them as they will be.
+  uint32_t sum = outputSum_;
+  uint32_t keyIndex = writeKeyIndex_;
+  for (size_t j = 0; j < outPos_; ++j) {
+    uint8_t b = out_[j];
+    if (scrambleOnWrite_) {
+      b ^= keyBytes_[keyIndex];
+      keyIndex = (keyIndex + 1) & 3;
+    }
+    sum += b;
+  }
+  return sum;
+}
+
+void TCompThreadSafety::UpdateOutputStop() {
+  int64_t allowed = outputLimit_ - flushedCount_;
+  outStop_ = static_cast<size_t>(std::clamp<int64_t>(allowed, 0, kBufferSize));
+}
+
+void TCompThreadSafety::MakeRoomForOutput() {
+  if (flushedCount_ + static_cast<int64_t>(outPos_) >= outputLimit_) throw EUnableToCompress();
+  // Only a full buffer stops the fast path short of the limit.
+  std::this_thread::yield();
+  FlushOutput();
+}
+
+void TCompThreadSafety::FlushOutput() {
+  if (outPos_ == 0 || !out_) return;
+  ScrambleAndSumOutput(outPos_);
+  dest_->WriteBuffer(out_.get(), outPos_);
+  flushedCount_ += static_cast<int64_t>(outPos_);
+  outPos_ = 0;
+  UpdateOutputStop();
+}
+
+}  // namespace compress

@@ -1,0 +1,88 @@
+// The platform file layer: everything above it touches files and folders only
+// through these calls. Paths are Windows paths (drive letters, backslashes)
+// in the ANSI code page on every backend. Names compare without regard to case.
+//
+// Backends: win32/ (the real API) and emulated/ (a sandbox on Linux, where
+// each drive letter is a host folder; see platform/emulated/sandbox.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Attribute bits as the Windows file-attribute API uses them.
+constexpr uint32_t kAttrReadOnly = 0x01;
+constexpr uint32_t kAttrHidden = 0x02;
+constexpr uint32_t kAttrSystem = 0x04;
+constexpr uint32_t kAttrDirectory = 0x10;
+constexpr uint32_t kAttrArchive = 0x20;
+constexpr uint32_t kAttrNormal = 0x80;
+// What ReadAttributes returns for a path that does not exist or cannot be read.
+constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+enum class OpenMode {
+  ReadDenyWrite,  // read; others may read but not write
+  ReadExclusive,  // read; no other opener may read or write meanwhile
+  Create,         // create or truncate, read and write, exclusive
+};
+
+enum class FileOrigin { Begin, Current, End };
+
+// An open file; owns its handle and closes it on destruction (RAII).
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Opens path in the given mode; the result is not IsOpen() on failure.
+  static File Open(const std::string& path, OpenMode mode);
+
+  bool IsOpen() const;
+  void Close();
+  // Returns the bytes read, 0 at the end of the file, -1 on failure.
+  int64_t Read(void* buffer, size_t count);
+  // Returns the bytes written, -1 on failure.
+  int64_t Write(const void* buffer, size_t count);
+  // Moves the position (past the end is allowed); returns it, or -1 on failure.
+  int64_t Seek(int64_t offset, FileOrigin origin);
+  // Returns the file's size in bytes, or -1 on failure.
+  int64_t Size();
+  // Sets the last-write time from a DOS date-time stamp (date in the high
+  // 16 bits, time in the low 16 bits) read as local time. False on failure.
+  bool SetLastWriteDosTime(uint32_t dosDateTime);
+  // The last-write time as a DOS date-time stamp in local time; 0 on failure.
+  uint32_t LastWriteDosTime();
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+// kInvalidAttributes when the path does not exist.
+uint32_t ReadAttributes(const std::string& path);
+bool WriteAttributes(const std::string& path, uint32_t attributes);
+bool FileExists(const std::string& path);    // an existing file, not a folder
+bool FolderExists(const std::string& path);  // an existing folder
+bool CreateFolder(const std::string& path);  // one level; false if it fails or exists
+bool RemoveFile(const std::string& path);    // fails on read-only files, as on Windows
+bool RemoveFolder(const std::string& path);  // only an empty folder
+// Free bytes for the caller on the drive whose root is given ("C:\"); -1 when
+// the system cannot tell.
+int64_t FreeBytes(const std::string& driveRoot);
+// The current folder, without a trailing backslash unless it is a drive root.
+std::string CurrentFolder();
+bool ChangeFolder(const std::string& path);
+// The absolute form of path, relative to the current folder (GetFullPathName).
+std::string FullPath(const std::string& path);
+// Turns a path given on a host command line into the system's path form:
+// unchanged on Windows; on the emulated backend a host path maps into the
+// drive that stands for the host's root.
+std::string PathFromHost(const std::string& hostPath);
+
+}  // namespace platform
