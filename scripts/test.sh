@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs every test: the native suites, the sanitizer build's suites and fuzz
+# targets, the Windows x64 build's suites under wine64, and a build of the
+# x86 target (which cannot run on these machines).
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+total_start=$SECONDS
+
+stage "install dependencies" bash "$root/scripts/install-deps.sh"
+
+native_tests() {
+  configure_and_build native
+  ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs"
+}
+stage "native build and tests" native_tests
+
+sanitizer_tests() {
+  configure_and_build sanitize
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+  bash "$root/scripts/run-fuzzers.sh" "$root/build/sanitize/fuzz" "${FUZZ_SECONDS:-60}"
+}
+stage "sanitizer build, tests and fuzzing" sanitizer_tests
+
+windows_x64_tests() {
+  configure_and_build windows-x64
+  use_fresh_wine_prefix
+  ctest --test-dir "$root/build/windows-x64" --output-on-failure
+  /usr/lib/wine/wineserver -k || true
+  rm -rf "$WINEPREFIX"
+}
+stage "windows x64 build and tests under wine64" windows_x64_tests
+
+stage "windows x86 build" configure_and_build windows-x86
+
+echo "All stages passed in $((SECONDS - total_start)) s"
