@@ -127,11 +127,28 @@ class TCompress {
                    int32_t sourceSize, uint32_t& checksum);
 
  private:
+  // Reads the next record that belongs to the archive: once total has reached
+  // TotalSize only empty entries follow; anything else is stepped back over.
+  bool ReadArchiveEntry(platform::TStream& stream, bool pastTotal, EntryRecord& record,
+                        std::string& name) const;
+  // Expands one entry into the file at path; false when the file could not be
+  // created and ExceptionOnFileError is off.
+  bool ExpandEntryToFile(platform::TStream& archive, const EntryRecord& record,
+                         const std::string& path, const std::string& headerMethodId);
+  std::string OutputPathOf(const std::string& name) const;
+
   std::string targetPath_;
   std::unique_ptr<TCompThreadSafety> state_;
 };
 
 // The method ID of a built-in method ("NON", "RLE", "LZH", "CUS", "LH5").
 const char* MethodID(TCompressionMethod method);
+// TotalSize of a 21-byte CompressedHeader.
+int32_t HeaderTotalSize(const uint8_t header[kCompressedHeaderSize]);
+// Raises EInvalidEntry for negative sizes; with knownMethod also for a
+// Method ordinal above coLZH5.
+void CheckEntryRecord(const EntryRecord& record, const std::string& name, bool knownMethod);
+// Raises EUnsafeEntryName when a folder level of name is "..".
+void CheckEntryName(const std::string& name);
 
 }  // namespace compress

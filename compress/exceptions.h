@@ -1,5 +1,5 @@
-// The eight exception classes of the compression engine. Each derives
-// directly from the base exception and carries only its message.
+// The exception classes of the compression engine. Each derives directly
+// from the base exception and carries only its message.
 #pragma once
 
 #include <string>
@@ -48,6 +48,19 @@ class EInsufficientDiskSpace : public platform::Exception {
  public:
   explicit EInsufficientDiskSpace(const std::string& path)
       : Exception("Not enough disk space to expand " + path) {}
+};
+
+// An entry record that no writer produces (negative sizes, an unknown method
+// ordinal). The walk cannot go on safely past it.
+class EInvalidEntry : public platform::Exception {
+ public:
+  explicit EInvalidEntry(const std::string& name) : Exception("Invalid entry record: " + name) {}
+};
+
+// An entry name that climbs out of the folder the archive is expanded into.
+class EUnsafeEntryName : public platform::Exception {
+ public:
+  explicit EUnsafeEntryName(const std::string& name) : Exception("Unsafe entry name: " + name) {}
 };
 
 }  // namespace compress
