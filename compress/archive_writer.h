@@ -1,0 +1,51 @@
+// TArchiveWriter: writes a multi-file archive in the layout that TCompress
+// reads: the CompressedHeader (TotalSize filled in by Finish), then for every
+// added file its EntryRecord, name and data in the chosen method. Data that
+// does not get smaller in that method is stored (coNone) instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "compress/Compress.h"
+#include "platform/stream.h"
+
+namespace compress {
+
+class TArchiveWriter {
+ public:
+  // Writes the header at out's position. method: any built-in method but
+  // coCustom. lockState 0 writes open entries; 1 adds key to each checksum;
+  // 2 also scrambles the data with key. A lock needs a non-zero key.
+  TArchiveWriter(platform::TStream& out, TCompressionMethod method, int32_t key = 0,
+                 int32_t lockState = 0);
+
+  // Progress of each entry's codec run, 0 to 100 (asking to stop is refused
+  // with an exception, since the entry would be cut short).
+  void SetProgress(TShowProgressEvent progress) { engine_.OnShowProgress = std::move(progress); }
+
+  // Adds the bytes of data from its position to its end as entry name.
+  void AddStream(const std::string& name, platform::TStream& data, uint32_t fileDate,
+                 uint16_t attributes);
+  // Adds the file at path (its last-write time and attributes) as entry name.
+  void AddFile(const std::string& name, const std::string& path);
+  // Writes TotalSize into the header; out is left at the end of the archive.
+  void Finish();
+
+ private:
+  // Writes the header at its position; out is left just after it.
+  void WriteHeader(int32_t totalSize);
+  // Compresses data into out in method; the compressed size, and the sum of
+  // the source bytes in sum.
+  int32_t Encode(platform::TStream& data, int32_t size, TCompressionMethod method, uint32_t& sum);
+
+  platform::TStream& out_;
+  TCompressionMethod method_;
+  int32_t key_;
+  int32_t lockState_;
+  int64_t headerPosition_;
+  int64_t totalSize_ = 0;
+  TCompress engine_;
+};
+
+}  // namespace compress
