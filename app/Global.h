@@ -1,0 +1,84 @@
+// The process-wide setup state and the symbolic destinations of the setup
+// files: destination keywords (finstall.cfg) and path macros (install.cfg).
+// The path routines are pure: the Windows folder and the installation folder
+// text (the destination folder edit's text) are parameters.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/string_list.h"
+
+namespace setup {
+
+struct TSetupState {
+  bool UninstallMode = false;
+  bool ExtractFailed = false;
+  std::string SourceDir;   // ends in "\" (or is exactly the folder named on the command line)
+  std::string ExtractDir;  // ends in "\"
+  std::string SegTempDir;
+
+  // Options read from install.cfg.
+  std::string LaunchApplication;
+  std::string DisplayStyle;
+  std::string DesktopFolder;
+  std::string MainDirectory;
+  std::string LogoPos;
+  std::string LogoFile;    // file name only
+  std::string BitmapFile;  // file name only
+  bool Is16BitApp = false;
+  bool Is32BitApp = false;
+  bool UnderProgramFiles = false;
+  bool RebootOption = false;
+  bool RestartOption = false;
+
+  // The text of the destination folder edit (Main_Dir): the installation
+  // folder proposed by the configuration or chosen by the user.
+  std::string MainDirText;
+
+  platform::TStringList InstallFiles;
+  platform::TStringList AutoexecLines;
+  platform::TStringList IniRegEntries;
+  platform::TStringList DesktopEntries;
+  platform::TStringList DestPaths;  // one per non-empty InstallFiles line, same order
+  platform::TStringList LaunchApps;
+};
+
+constexpr size_t kDestinationCount = 7;
+
+// Destination keywords of finstall.cfg lines, in the order they are compared.
+constexpr std::array<const char*, kDestinationCount> DirKeywords = {
+    "Installation Directory", "Program Files", "Windows", "System", "System32", "Fonts", "Root",
+};
+
+// Path macros of install.cfg program paths, in the order they are compared;
+// entry i stands for the same folder as DirKeywords[i]. "<Windows>\Fonts"
+// alone has no trailing backslash.
+constexpr std::array<const char*, kDestinationCount> PathMacros = {
+    "<InstallDir>\\", "<ProgramFiles>\\", "<Windows>\\", "<Windows>\\System\\",
+    "<Windows>\\System32\\", "<Windows>\\Fonts", "<Root>\\",
+};
+
+// The folder each keyword and macro stands for, index for index: mainDirText,
+// then Program Files, the Windows folder, System, System32, Fonts and the
+// system drive's root, all but the first ending in "\".
+std::array<std::string, kDestinationCount> DestinationFolders(const std::string& mainDirText,
+                                                              const std::string& windowsDir);
+
+// Ends mainDirText in "\" (an empty text becomes "\") and rebuilds destPaths
+// from installFiles: one full destination per non-empty line, a folder line
+// (empty file-name part) giving the folder ending in "\".
+void BuildDestPaths(std::string& mainDirText, const platform::TStringList& installFiles,
+                    const std::string& windowsDir, platform::TStringList& destPaths);
+
+// The destination of one finstall.cfg line (empty for an empty line).
+std::string DestinationOf(const std::string& installLine,
+                          const std::array<std::string, kDestinationCount>& folders);
+
+// The full path a program path with a leading path macro stands for. A path
+// without a macro is taken relative to the installation folder when it is
+// relative, and unchanged when it is absolute or empty.
+std::string ExpandPathMacros(const std::string& path, const std::string& mainDirText,
+                             const std::string& windowsDir);
+
+}  // namespace setup

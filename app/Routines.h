@@ -1,0 +1,73 @@
+// Small routines shared by the setup program: cutting tokens off delimited
+// text, the Windows folder, the user's shell folders, starting a program and
+// waiting for it, deleting files by a mask, icons, font styles and the file
+// operations the setup needs. Strings are ANSI byte strings; comparisons are
+// exact, case included, unless a routine says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace setup {
+
+// Cuts the text before the first delimiter off text into token; the
+// delimiter is dropped. Without a delimiter token takes all of text and text
+// becomes empty.
+void SplitFirst(std::string& text, char delimiter, std::string& token);
+// Cuts the text after the last delimiter off text into token; the delimiter
+// is dropped. Without a delimiter token takes all of text and text becomes empty.
+void SplitLast(std::string& text, char delimiter, std::string& token);
+
+// The Windows folder, without a trailing "\" unless it is a drive root.
+std::string GetWindowsDir();
+// The root of the system drive: the first three characters of windowsDir ("C:\").
+std::string SystemDriveOf(const std::string& windowsDir);
+
+// The user's Desktop (0), Programs (1) or Start Menu (2) folder, ending in
+// "\", from HKEY_CURRENT_USER's Shell Folders key; see ShellFolderFrom.
+std::string ShellFolder(int kind);
+// ShellFolder's rule: shellFoldersValue is the kind's value of the Shell
+// Folders key (empty when the value is missing), or nullopt when the key
+// could not be opened, which gives the fallback below windowsDir.
+std::string ShellFolderFrom(int kind, const std::optional<std::string>& shellFoldersValue,
+                            const std::string& windowsDir);
+// The value name of kind in the Shell Folders key ("Desktop", "Programs", "Start Menu").
+const char* ShellFolderValueName(int kind);
+
+// Longest command line RunAndWait accepts.
+constexpr size_t kMaxCommandLine = 512;
+// Starts commandLine (build it with BuildCommandLine so that the program path
+// is quoted) with the given SW_ show command and waits for the program to
+// end. False when it cannot be started, also when commandLine is longer than
+// kMaxCommandLine: a cut command line would start something else.
+bool RunAndWait(const std::string& commandLine, int showCommand);
+
+// Deletes every file in folder (ending in "\") whose name matches mask
+// (* and ? allowed), of any attributes; failures are ignored, subfolders are
+// left alone.
+void DeleteFilesByMask(const std::string& folder, const std::string& mask);
+
+// The index of path's icon in the system's small-icon image list.
+int SystemIconIndex(const std::string& path);
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = uint8_t;
+// The styles named in a list such as "fsBold,fsItalic,": every name counts
+// only when a comma follows it; unknown names (case matters) are ignored.
+TFontStyles ParseFontStyles(const std::string& styleList);
+
+// Copies the file source into the folder destination (under the source's
+// file name) or, when destination is no folder, onto that file. A destination
+// that does not exist counts as a folder. Throws platform::EFOpenError or
+// platform::EFCreateError.
+void CopyFileTo(const std::string& source, const std::string& destination);
+// True when all bits are set in path's attributes; also true when path's
+// attributes cannot be read (it does not exist).
+bool FileHasAttributes(const std::string& path, uint32_t bits);
+// Asks the Windows shell to open file with the default verb. Values are
+// handed over whole: a cut path would name another file.
+void ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
+                      int showCommand);
+
+}  // namespace setup

@@ -1,0 +1,140 @@
+// Token cutting, font styles and the path and command-line text helpers.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Paths.h"
+#include "app/Routines.h"
+
+namespace {
+
+using setup::SplitFirst;
+using setup::SplitLast;
+
+struct SplitCase {
+  std::string text;
+  char delimiter;
+  std::vector<std::string> tokens;  // every token until the text is empty
+};
+
+TEST(SplitFirst, WalksAListFieldByField) {
+  const std::vector<SplitCase> cases = {
+      {"a,b,c", ',', {"a", "b", "c"}},
+      {",x", ',', {"", "x"}},
+      {"a,,b", ',', {"a", "", "b"}},
+      {"a,", ',', {"a"}},  // a trailing delimiter leaves empty text
+      {"plain", ',', {"plain"}},
+      {"x\ty,z", '\t', {"x", "y,z"}},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    std::vector<std::string> tokens;
+    do {
+      std::string token = "stale";
+      SplitFirst(text, c.delimiter, token);
+      tokens.push_back(token);
+    } while (!text.empty());
+    EXPECT_EQ(tokens, c.tokens) << c.text;
+  }
+}
+
+TEST(SplitFirst, EmptyTextGivesEmptyToken) {
+  std::string text;
+  std::string token = "stale";
+  SplitFirst(text, ',', token);
+  EXPECT_EQ(token, "");
+  EXPECT_EQ(text, "");
+}
+
+TEST(SplitLast, CutsAfterTheLastDelimiter) {
+  struct Case {
+    std::string text;
+    std::string token;
+    std::string rest;
+  };
+  const std::vector<Case> cases = {
+      {"Apps\\Tools\\My Tool", "My Tool", "Apps\\Tools"},
+      {"Tool", "Tool", ""},
+      {"Apps\\", "", "Apps"},
+      {"\\Top", "Top", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    std::string token = "stale";
+    SplitLast(text, '\\', token);
+    EXPECT_EQ(token, c.token) << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
+}
+
+TEST(ParseFontStyles, CountsOnlyNamesFollowedByAComma) {
+  using namespace setup;
+  const std::vector<std::pair<std::string, TFontStyles>> cases = {
+      {"", 0},
+      {"fsBold", 0},
+      {"fsBold,", fsBold},
+      {"fsBold,fsItalic", fsBold},
+      {"fsBold,fsUnderline,", fsBold | fsUnderline},
+      {"fsBold,fsItalic,fsUnderline,fsStrikeOut,", fsBold | fsItalic | fsUnderline | fsStrikeOut},
+      {"fsbold,", 0},
+      {"fsBold,fsBold,", fsBold},
+      {" fsBold,", 0},
+      {"fsNarrow,fsItalic,", fsItalic},
+      {",,fsStrikeOut,", fsStrikeOut},
+  };
+  for (const auto& [list, styles] : cases) EXPECT_EQ(ParseFontStyles(list), styles) << list;
+}
+
+TEST(ShellFolderFrom, UsesTheValueOrFallsBackBelowTheWindowsFolder) {
+  using setup::ShellFolderFrom;
+  EXPECT_EQ(ShellFolderFrom(1, std::nullopt, "C:\\WINDOWS"), "C:\\WINDOWS\\Start Menu\\Programs\\");
+  EXPECT_EQ(ShellFolderFrom(0, std::nullopt, "C:\\WINDOWS"), "C:\\WINDOWS\\Desktop\\");
+  EXPECT_EQ(ShellFolderFrom(2, std::nullopt, "C:\\WINDOWS"), "C:\\WINDOWS\\Start Menu\\");
+  EXPECT_EQ(ShellFolderFrom(0, std::string("D:\\Users\\Ann\\Desktop"), "C:\\WINDOWS"), "D:\\Users\\Ann\\Desktop\\");
+  // The key exists but the value does not: the value reads as empty.
+  EXPECT_EQ(ShellFolderFrom(2, std::string(), "C:\\WINDOWS"), "\\");
+}
+
+TEST(PathParts, SplitAtTheLastBackslashOrColon) {
+  struct Case {
+    std::string path;
+    std::string folder;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\tools\\setup2.exe", "C:\\tools\\", "setup2.exe"},
+      {"C:setup.exe", "C:", "setup.exe"},
+      {"readme.exe", "", "readme.exe"},
+      {"Data\\", "Data\\", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(setup::FolderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(setup::FileNamePart(c.path), c.name) << c.path;
+  }
+}
+
+TEST(BuildCommandLine, QuotesTheProgramPath) {
+  EXPECT_EQ(setup::BuildCommandLine("C:\\Program Files\\My App\\setup.exe", "My App"),
+            "\"C:\\Program Files\\My App\\setup.exe\" My App");
+  EXPECT_EQ(setup::BuildCommandLine("C:\\Temp\\tolvane_101010\\run me.exe"), "\"C:\\Temp\\tolvane_101010\\run me.exe\"");
+}
+
+TEST(UninstallFolderFromCommand, ReadsQuotedAndOldUnquotedForms) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\"C:\\Program Files\\My App\\setup.exe\" My App", "C:\\Program Files\\My App\\"},
+      // A title with backslashes must not move the folder in the quoted form.
+      {"\"C:\\Apps\\Tool\\setup.exe\" Acme\\Tool 2", "C:\\Apps\\Tool\\"},
+      {"C:\\Program Files\\My App\\setup.exe My App", "C:\\Program Files\\My App\\"},
+      {"C:\\Apps\\setup.exe Acme\\Tool", "C:\\Apps\\setup.exe Acme\\"},  // old form: cut at the last "\"
+      {"\"C:\\Unclosed\\setup.exe My App", "C:\\Unclosed\\"},
+      {"", ""},
+      {"setup.exe Title", ""},
+  };
+  for (const auto& [value, folder] : cases) EXPECT_EQ(setup::UninstallFolderFromCommand(value), folder) << value;
+}
+
+}  // namespace
