@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -54,7 +55,8 @@ class File {
   // Returns the file's size in bytes, or -1 on failure.
   int64_t Size();
   // Sets the last-write time from a DOS date-time stamp (date in the high
-  // 16 bits, time in the low 16 bits) read as local time. False on failure.
+  // 16 bits, time in the low 16 bits) read as local time. Needs a file opened
+  // for writing (OpenMode::Create), as on Windows. False on failure.
   bool SetLastWriteDosTime(uint32_t dosDateTime);
   // The last-write time as a DOS date-time stamp in local time; 0 on failure.
   uint32_t LastWriteDosTime();
@@ -64,13 +66,18 @@ class File {
   Impl* impl_ = nullptr;
 };
 
-// kInvalidAttributes when the path does not exist.
+// kInvalidAttributes when the path does not exist. A file with none of the
+// read-only, hidden, system or archive bits reads as kAttrNormal; a folder
+// always has kAttrDirectory.
 uint32_t ReadAttributes(const std::string& path);
+// Sets the read-only, hidden, system and archive bits (other bits are
+// ignored; 0 or kAttrNormal clears them all). False when the path is missing.
 bool WriteAttributes(const std::string& path, uint32_t attributes);
 bool FileExists(const std::string& path);    // an existing file, not a folder
 bool FolderExists(const std::string& path);  // an existing folder
 bool CreateFolder(const std::string& path);  // one level; false if it fails or exists
-bool RemoveFile(const std::string& path);    // fails on read-only files, as on Windows
+// Fails on read-only files and on files that are open, as on Windows.
+bool RemoveFile(const std::string& path);
 bool RemoveFolder(const std::string& path);  // only an empty folder
 // Free bytes for the caller on the drive whose root is given ("C:\"); -1 when
 // the system cannot tell.
@@ -80,6 +87,25 @@ std::string CurrentFolder();
 bool ChangeFolder(const std::string& path);
 // The absolute form of path, relative to the current folder (GetFullPathName).
 std::string FullPath(const std::string& path);
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;     // the entry's name, without its folder
+  uint32_t attributes;  // kAttr* bits, as ReadAttributes gives them
+  int64_t size;         // bytes; 0 for a folder
+};
+
+// The entries of a folder whose names match a mask, in no set order.
+// pathMask is a folder path followed by a mask of * and ? ("C:\x\*.txt"; a
+// mask "*.*" or "*" matches every name; names compare without regard to
+// case). Every entry is listed whatever its attributes (hidden, system,
+// read-only, folders); "." and ".." never are. Empty when the folder is
+// missing or nothing matches.
+std::vector<FolderEntry> ListFolder(const std::string& pathMask);
+
+// The Windows folder (GetWindowsDirectory), without a trailing backslash
+// unless it is a drive root, such as C:\WINDOWS.
+std::string WindowsFolder();
+
 // Turns a path given on a host command line into the system's path form:
 // unchanged on Windows; on the emulated backend a host path maps into the
 // drive that stands for the host's root.

@@ -1,0 +1,62 @@
+// Controls of the emulated platform (native builds only): which host folder
+// each drive letter stands for, and the few system facts a test may want to
+// set. A program that configures nothing sees the host file system as wine
+// shows it: drive Z: is the host's "/" and the current folder is the host's
+// current directory under Z:.
+//
+// Windows paths resolve name by name against the host entries without regard
+// to case; names that do not exist yet are used as given. File attributes are
+// kept in an extended attribute of the host file, so that read-only refusal
+// works even for root.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::emulated {
+
+// Makes drive letter (A-Z, either case) stand for an existing host folder.
+void MapDrive(char letter, const std::string& hostFolder);
+void UnmapDrive(char letter);
+void UnmapAll();
+
+// Fixes what FreeBytes reports for a drive; -1 makes the query fail.
+void SetFreeBytes(char letter, int64_t bytes);
+// Back to the real free space of the host folder.
+void ClearFreeBytes(char letter);
+
+// The Windows folder that WindowsFolder reports (default C:\WINDOWS).
+void SetWindowsFolder(const std::string& windowsPath);
+
+// The default state: Z: is "/", no other drive, the current folder is the
+// host's current directory, the Windows folder is C:\WINDOWS, no free-space
+// overrides.
+void UseHostFileSystem();
+
+// The host path a Windows path stands for; nullopt when the drive is not
+// mapped, the path is not a drive path, or a name holds a character Windows
+// refuses in file names (< > : " | ? * and control characters).
+std::optional<std::string> HostPath(const std::string& windowsPath);
+
+// A fresh, empty host folder mapped as a drive for the lifetime of the
+// object, holding the folders WINDOWS and WINDOWS\Temp; the Windows folder is
+// set to <letter>:\WINDOWS. The destructor unmaps the drive, deletes the host
+// folder and sets the Windows folder back to C:\WINDOWS.
+class ScratchDrive {
+ public:
+  explicit ScratchDrive(char letter = 'C');
+  ~ScratchDrive();
+  ScratchDrive(const ScratchDrive&) = delete;
+  ScratchDrive& operator=(const ScratchDrive&) = delete;
+
+  const std::string& HostFolder() const { return hostFolder_; }
+  // The drive's root as a Windows path, such as C:\.
+  std::string Root() const { return std::string(1, letter_) + ":\\"; }
+
+ private:
+  char letter_;
+  std::string hostFolder_;
+};
+
+}  // namespace platform::emulated

@@ -1,0 +1,196 @@
+// The file layer on the Win32 API.
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+// The largest count one ReadFile or WriteFile call takes.
+constexpr size_t kMaxTransfer = 0x40000000;
+
+DWORD Win32Origin(FileOrigin origin) {
+  switch (origin) {
+    case FileOrigin::Begin: return FILE_BEGIN;
+    case FileOrigin::Current: return FILE_CURRENT;
+    case FileOrigin::End: return FILE_END;
+  }
+  return FILE_BEGIN;
+}
+
+// Windows refuses CREATE_ALWAYS over a read-only, hidden or system file.
+// Asked here too, so that the refusal holds where the file system's own
+// permissions would let it through (wine running as root).
+bool RefusesCreateAlways(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD refused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & refused);
+}
+
+bool IsDotEntry(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+}  // namespace
+
+struct File::Impl {
+  HANDLE handle;
+  bool writable;
+};
+
+File::File(File&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    impl_ = std::exchange(other.impl_, nullptr);
+  }
+  return *this;
+}
+
+File::~File() { Close(); }
+
+File File::Open(const std::string& path, OpenMode mode) {
+  const bool create = mode == OpenMode::Create;
+  File file;
+  if (create && RefusesCreateAlways(path)) return file;
+  DWORD access = create ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  DWORD share = mode == OpenMode::ReadDenyWrite ? FILE_SHARE_READ : 0;
+  DWORD disposition = create ? CREATE_ALWAYS : OPEN_EXISTING;
+  HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) file.impl_ = new Impl{handle, create};
+  return file;
+}
+
+bool File::IsOpen() const { return impl_ != nullptr; }
+
+void File::Close() {
+  if (!impl_) return;
+  CloseHandle(impl_->handle);
+  delete impl_;
+  impl_ = nullptr;
+}
+
+int64_t File::Read(void* buffer, size_t count) {
+  DWORD done = 0;
+  DWORD wanted = static_cast<DWORD>(count < kMaxTransfer ? count : kMaxTransfer);
+  if (!impl_ || !ReadFile(impl_->handle, buffer, wanted, &done, nullptr)) return -1;
+  return done;
+}
+
+int64_t File::Write(const void* buffer, size_t count) {
+  if (!impl_) return -1;
+  const char* bytes = static_cast<const char*>(buffer);
+  size_t total = 0;
+  while (total < count) {
+    DWORD done = 0;
+    size_t left = count - total;
+    DWORD wanted = static_cast<DWORD>(left < kMaxTransfer ? left : kMaxTransfer);
+    if (!WriteFile(impl_->handle, bytes + total, wanted, &done, nullptr) || done == 0) return -1;
+    total += done;
+  }
+  return static_cast<int64_t>(total);
+}
+
+int64_t File::Seek(int64_t offset, FileOrigin origin) {
+  LARGE_INTEGER distance, position;
+  distance.QuadPart = offset;
+  if (!impl_ || !SetFilePointerEx(impl_->handle, distance, &position, Win32Origin(origin))) return -1;
+  return position.QuadPart;
+}
+
+int64_t File::Size() {
+  LARGE_INTEGER size;
+  if (!impl_ || !GetFileSizeEx(impl_->handle, &size)) return -1;
+  return size.QuadPart;
+}
+
+bool File::SetLastWriteDosTime(uint32_t dosDateTime) {
+  // Windows needs write access to the handle; checked here as well, since
+  // wine running as root does not.
+  FILETIME local, utc;
+  return impl_ && impl_->writable && DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) &&
+         LocalFileTimeToFileTime(&local, &utc) && SetFileTime(impl_->handle, nullptr, nullptr, &utc);
+}
+
+uint32_t File::LastWriteDosTime() {
+  FILETIME utc, local;
+  WORD date = 0, time = 0;
+  if (!impl_ || !GetFileTime(impl_->handle, nullptr, nullptr, &utc) || !FileTimeToLocalFileTime(&utc, &local) ||
+      !FileTimeToDosDateTime(&local, &date, &time))
+    return 0;
+  return static_cast<uint32_t>(date) << 16 | time;
+}
+
+uint32_t ReadAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+bool WriteAttributes(const std::string& path, uint32_t attributes) {
+  return SetFileAttributesA(path.c_str(), attributes) != 0;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool RemoveFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+
+int64_t FreeBytes(const std::string& driveRoot) {
+  DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
+  if (!GetDiskFreeSpaceA(driveRoot.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+    return -1;
+  return static_cast<int64_t>(bytesPerSector) * sectorsPerCluster * freeClusters;
+}
+
+std::string CurrentFolder() {
+  // The first call gives the size with the terminator, the second the length.
+  std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
+  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+  folder.resize(length < folder.size() ? length : 0);
+  return folder;
+}
+
+bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+
+std::string FullPath(const std::string& path) {
+  std::string full(GetFullPathNameA(path.c_str(), 0, nullptr, nullptr), '\0');
+  DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  full.resize(length < full.size() ? length : 0);
+  return full;
+}
+
+std::string PathFromHost(const std::string& hostPath) { return hostPath; }
+
+std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pathMask.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    if (IsDotEntry(found.cFileName)) continue;
+    bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    int64_t size = isFolder ? 0 : static_cast<int64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+    entries.push_back({found.cFileName, found.dwFileAttributes, size});
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return entries;
+}
+
+std::string WindowsFolder() {
+  char buffer[MAX_PATH];
+  UINT length = GetWindowsDirectoryA(buffer, MAX_PATH);
+  return std::string(buffer, length < MAX_PATH ? length : 0);
+}
+
+}  // namespace platform

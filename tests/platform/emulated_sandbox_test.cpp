@@ -1,0 +1,79 @@
+// Controls that only the emulated platform has: fixed free space, host paths
+// and the default mapping of the host file system.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "tests/support/test_folder.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
+
+namespace {
+
+TEST(EmulatedSandbox, FixedFreeBytesAreReportedIn64Bits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an emulation control";
+#else
+  support::TestFolder folder;
+  for (int64_t fixed : {int64_t{0}, int64_t{12345}, int64_t{5} << 32, int64_t{-1}}) {
+    platform::emulated::SetFreeBytes('c', fixed);
+    EXPECT_EQ(platform::FreeBytes("C:\\"), fixed);
+  }
+  platform::emulated::ClearFreeBytes('C');
+  EXPECT_GE(platform::FreeBytes("C:\\"), 0);
+  EXPECT_EQ(platform::FreeBytes("Q:\\"), -1);  // not mapped
+#endif
+}
+
+TEST(EmulatedSandbox, HostPathsMapIntoDriveZ) {
+#ifdef _WIN32
+  EXPECT_EQ(platform::PathFromHost("C:\\x\\y.txt"), "C:\\x\\y.txt");
+#else
+  EXPECT_EQ(platform::PathFromHost("/tmp/x/y.txt"), "Z:\\tmp\\x\\y.txt");
+  EXPECT_EQ(platform::PathFromHost("/"), "Z:\\");
+  EXPECT_EQ(platform::PathFromHost("rel/a.txt"), "rel\\a.txt");
+
+  support::TestFolder folder;
+  support::WriteWholeFile(folder.Path() + "Seen.txt", "host");
+  std::string host = *platform::emulated::HostPath(folder.Path() + "SEEN.TXT");
+  EXPECT_EQ(host.substr(host.size() - 9), "/Seen.txt");
+  EXPECT_EQ(support::ReadWholeFile(platform::PathFromHost(host)), "host");
+  EXPECT_FALSE(platform::emulated::HostPath("Q:\\x").has_value());
+  EXPECT_FALSE(platform::emulated::HostPath(folder.Path() + "a:b").has_value());
+#endif
+}
+
+// Windows keeps exactly the bits set; wine adds the archive bit, so this is
+// checked on the emulation only.
+TEST(EmulatedSandbox, AttributesKeepExactlyTheBitsSet) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wine adds the archive bit";
+#else
+  support::TestFolder folder;
+  const std::string file = folder.Path() + "f.txt";
+  support::WriteWholeFile(file, "");
+  for (uint32_t value : {platform::kAttrHidden, platform::kAttrReadOnly | platform::kAttrSystem}) {
+    ASSERT_TRUE(platform::WriteAttributes(file, value));
+    EXPECT_EQ(platform::ReadAttributes(file), value);
+  }
+  ASSERT_TRUE(platform::WriteAttributes(file, 0));
+  EXPECT_EQ(platform::ReadAttributes(file), platform::kAttrNormal);
+#endif
+}
+
+TEST(EmulatedSandbox, UnconfiguredProgramSeesTheHostFileSystem) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an emulation control";
+#else
+  platform::emulated::UseHostFileSystem();
+  const std::string current = platform::CurrentFolder();
+  EXPECT_EQ(current.substr(0, 3), "Z:\\");
+  EXPECT_TRUE(platform::FolderExists(current));
+  EXPECT_TRUE(platform::FolderExists("Z:\\tmp"));
+  EXPECT_FALSE(platform::FolderExists("C:\\"));
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The Windows file behaviour the system relies on. The same tests run
+// against the emulated backend natively and the Win32 backend under wine64.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/test_folder.h"
+
+namespace {
+
+using platform::File;
+using platform::OpenMode;
+
+class FilesContract : public ::testing::Test {
+ protected:
+  std::string At(const std::string& name) const { return folder_.Path() + name; }
+  void Write(const std::string& name, const std::string& bytes) { support::WriteWholeFile(At(name), bytes); }
+
+  std::vector<std::string> SortedNames(const std::string& mask) const {
+    std::vector<std::string> names;
+    for (const auto& entry : platform::ListFolder(At(mask))) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  support::TestFolder folder_;
+};
+
+TEST_F(FilesContract, NamesCompareWithoutRegardToCase) {
+  ASSERT_TRUE(platform::CreateFolder(At("Sub")));
+  Write("Sub\\MixedCase.Txt", "first");
+
+  EXPECT_TRUE(platform::FolderExists(At("SUB")));
+  EXPECT_TRUE(platform::FileExists(At("sub\\mixedcase.txt")));
+  EXPECT_TRUE(platform::FileExists(At("sub/MIXEDCASE.TXT")));
+  EXPECT_EQ(support::ReadWholeFile(At("SUB\\MIXEDCASE.TXT")), "first");
+
+  // Overwriting through another spelling keeps the one file and its name.
+  Write("sub\\MIXEDCASE.txt", "second");
+  EXPECT_EQ(SortedNames("Sub\\*.*"), std::vector<std::string>{"MixedCase.Txt"});
+  EXPECT_EQ(support::ReadWholeFile(At("Sub\\MixedCase.Txt")), "second");
+}
+
+TEST_F(FilesContract, ReadOnlyFileRefusesWritingAndDeletion) {
+  Write("locked.txt", "kept");
+  ASSERT_TRUE(platform::WriteAttributes(At("locked.txt"), platform::kAttrReadOnly));
+
+  EXPECT_FALSE(File::Open(At("locked.txt"), OpenMode::Create).IsOpen());
+  EXPECT_FALSE(platform::RemoveFile(At("locked.txt")));
+  EXPECT_EQ(support::ReadWholeFile(At("locked.txt")), "kept");
+
+  ASSERT_TRUE(platform::WriteAttributes(At("locked.txt"), platform::kAttrNormal));
+  EXPECT_TRUE(platform::RemoveFile(At("locked.txt")));
+  EXPECT_FALSE(platform::FileExists(At("locked.txt")));
+}
+
+TEST_F(FilesContract, HiddenOrSystemFileIsNotCreatedOver) {
+  for (uint32_t attribute : {platform::kAttrHidden, platform::kAttrSystem}) {
+    Write("special.txt", "kept");
+    ASSERT_TRUE(platform::WriteAttributes(At("special.txt"), attribute));
+    EXPECT_FALSE(File::Open(At("special.txt"), OpenMode::Create).IsOpen()) << attribute;
+    EXPECT_EQ(support::ReadWholeFile(At("special.txt")), "kept");
+    ASSERT_TRUE(platform::WriteAttributes(At("special.txt"), platform::kAttrNormal));
+  }
+}
+
+TEST_F(FilesContract, ShareModesDecideWhetherASecondOpenSucceeds) {
+  struct Case {
+    OpenMode first, second;
+    bool secondOpens;
+  };
+  const Case cases[] = {
+      {OpenMode::ReadDenyWrite, OpenMode::ReadDenyWrite, true},
+      {OpenMode::ReadDenyWrite, OpenMode::ReadExclusive, false},
+      {OpenMode::ReadDenyWrite, OpenMode::Create, false},
+      {OpenMode::ReadExclusive, OpenMode::ReadDenyWrite, false},
+      {OpenMode::ReadExclusive, OpenMode::ReadExclusive, false},
+      {OpenMode::Create, OpenMode::ReadDenyWrite, false},
+      {OpenMode::Create, OpenMode::Create, false},
+  };
+  for (const Case& c : cases) {
+    Write("shared.bin", "data");
+    {
+      File first = File::Open(At("shared.bin"), c.first);
+      ASSERT_TRUE(first.IsOpen());
+      File second = File::Open(At("SHARED.BIN"), c.second);
+      EXPECT_EQ(second.IsOpen(), c.secondOpens)
+          << static_cast<int>(c.first) << " then " << static_cast<int>(c.second);
+      EXPECT_FALSE(platform::RemoveFile(At("shared.bin")));
+    }
+    // Closing releases the file again.
+    EXPECT_TRUE(File::Open(At("shared.bin"), OpenMode::ReadExclusive).IsOpen());
+    EXPECT_TRUE(platform::RemoveFile(At("shared.bin")));
+  }
+}
+
+// The bits that matter to the system; wine adds the archive bit to every
+// file, Windows and the emulation keep exactly what was set.
+uint32_t Significant(uint32_t attributes) {
+  return attributes & (platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
+                       platform::kAttrDirectory);
+}
+
+TEST_F(FilesContract, AttributesRoundTrip) {
+  Write("plain.txt", "");
+  EXPECT_EQ(platform::ReadAttributes(At("plain.txt")), platform::kAttrArchive);
+  EXPECT_EQ(platform::ReadAttributes(At("missing.txt")), platform::kInvalidAttributes);
+  ASSERT_TRUE(platform::CreateFolder(At("dir")));
+  EXPECT_EQ(platform::ReadAttributes(At("dir")), platform::kAttrDirectory);
+  EXPECT_FALSE(platform::WriteAttributes(At("missing.txt"), platform::kAttrHidden));
+
+  const uint32_t values[] = {
+      platform::kAttrReadOnly,
+      platform::kAttrHidden,
+      platform::kAttrSystem,
+      platform::kAttrArchive,
+      platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive,
+      platform::kAttrNormal,
+  };
+  for (uint32_t value : values) {
+    ASSERT_TRUE(platform::WriteAttributes(At("plain.txt"), value)) << value;
+    EXPECT_EQ(Significant(platform::ReadAttributes(At("plain.txt"))), Significant(value)) << value;
+  }
+  ASSERT_TRUE(platform::WriteAttributes(At("dir"), platform::kAttrHidden));
+  EXPECT_EQ(platform::ReadAttributes(At("dir")), platform::kAttrDirectory | platform::kAttrHidden);
+}
+
+// Stamps built as date << 16 | time from calendar fields.
+uint32_t DosStamp(int year, int month, int day, int hour, int minute, int second) {
+  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | month << 5 | day);
+  uint32_t time = static_cast<uint32_t>(hour << 11 | minute << 5 | second / 2);
+  return date << 16 | time;
+}
+
+TEST_F(FilesContract, DosTimeRoundTrips) {
+  const uint32_t stamps[] = {
+      DosStamp(1980, 1, 1, 0, 0, 0),    DosStamp(1995, 8, 24, 9, 30, 14), DosStamp(1999, 12, 31, 23, 59, 58),
+      DosStamp(2024, 2, 29, 12, 34, 56), DosStamp(2038, 6, 1, 3, 4, 6),   DosStamp(2099, 7, 15, 18, 0, 2),
+  };
+  for (uint32_t stamp : stamps) {
+    {
+      File file = File::Open(At("dated.bin"), OpenMode::Create);
+      ASSERT_TRUE(file.IsOpen());
+      ASSERT_TRUE(file.SetLastWriteDosTime(stamp)) << std::hex << stamp;
+    }
+    File file = File::Open(At("dated.bin"), OpenMode::ReadDenyWrite);
+    EXPECT_EQ(file.LastWriteDosTime(), stamp) << std::hex << stamp;
+  }
+}
+
+TEST_F(FilesContract, SettingTheTimeNeedsAFileOpenForWriting) {
+  Write("dated.bin", "x");
+  File file = File::Open(At("dated.bin"), OpenMode::ReadDenyWrite);
+  uint32_t before = file.LastWriteDosTime();
+  EXPECT_NE(before, 0u);
+  EXPECT_FALSE(file.SetLastWriteDosTime(DosStamp(1990, 1, 1, 0, 0, 0)));
+  EXPECT_EQ(file.LastWriteDosTime(), before);
+}
+
+TEST_F(FilesContract, ReadWriteSeekAndSize) {
+  std::string bytes(100000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  {
+    File file = File::Open(At("data.bin"), OpenMode::Create);
+    ASSERT_EQ(file.Write(bytes.data(), bytes.size()), 100000);
+    EXPECT_EQ(file.Size(), 100000);
+    EXPECT_EQ(file.Seek(200000, platform::FileOrigin::Begin), 200000);  // past the end is allowed
+    EXPECT_EQ(file.Seek(-1, platform::FileOrigin::Begin), -1);
+  }
+  File file = File::Open(At("data.bin"), OpenMode::ReadDenyWrite);
+  EXPECT_EQ(file.Size(), 100000);
+  EXPECT_EQ(file.Write("x", 1), -1);  // a reading handle cannot write
+  EXPECT_EQ(file.Seek(-10, platform::FileOrigin::End), 99990);
+  char tail[20];
+  EXPECT_EQ(file.Read(tail, sizeof tail), 10);
+  EXPECT_EQ(std::string(tail, 10), bytes.substr(99990));
+  EXPECT_EQ(file.Read(tail, sizeof tail), 0);
+  EXPECT_EQ(file.Seek(5, platform::FileOrigin::Begin), 5);
+  EXPECT_EQ(file.Seek(3, platform::FileOrigin::Current), 8);
+}
+
+TEST_F(FilesContract, OpenFailsForMissingFilesFoldersAndMissingParents) {
+  ASSERT_TRUE(platform::CreateFolder(At("dir")));
+  EXPECT_FALSE(File::Open(At("missing.bin"), OpenMode::ReadDenyWrite).IsOpen());
+  EXPECT_FALSE(File::Open(At("dir"), OpenMode::ReadDenyWrite).IsOpen());
+  EXPECT_FALSE(File::Open(At("dir"), OpenMode::Create).IsOpen());
+  EXPECT_FALSE(File::Open(At("nowhere\\new.bin"), OpenMode::Create).IsOpen());
+  EXPECT_FALSE(File::Open(At("bad|name.bin"), OpenMode::Create).IsOpen());
+}
+
+TEST_F(FilesContract, FoldersAreCreatedOneLevelAndRemovedOnlyWhenEmpty) {
+  EXPECT_FALSE(platform::CreateFolder(At("a\\b")));  // no parent yet
+  ASSERT_TRUE(platform::CreateFolder(At("a")));
+  EXPECT_FALSE(platform::CreateFolder(At("A")));  // exists
+  ASSERT_TRUE(platform::CreateFolder(At("a\\b")));
+  Write("a\\b\\f.txt", "x");
+
+  EXPECT_FALSE(platform::RemoveFolder(At("a\\b")));
+  EXPECT_FALSE(platform::RemoveFolder(At("a\\b\\f.txt")));  // a file is no folder
+  EXPECT_FALSE(platform::RemoveFile(At("a\\b")));           // and a folder no file
+  EXPECT_TRUE(platform::RemoveFile(At("a\\b\\f.txt")));
+  EXPECT_TRUE(platform::RemoveFolder(At("A\\B")));
+  EXPECT_TRUE(platform::RemoveFolder(At("a")));
+  EXPECT_FALSE(platform::FolderExists(At("a")));
+  EXPECT_FALSE(platform::RemoveFolder(At("a")));
+}
+
+TEST_F(FilesContract, FullPathResolvesAgainstTheCurrentFolder) {
+  const std::string saved = platform::CurrentFolder();
+  ASSERT_TRUE(platform::CreateFolder(At("work")));
+  const std::string base = At("work");
+  ASSERT_TRUE(platform::ChangeFolder(base + "\\"));
+  EXPECT_EQ(platform::CurrentFolder(), base);
+  const std::string drive = base.substr(0, 2);
+
+  struct Case {
+    std::string path, expected;
+  };
+  const Case cases[] = {
+      {"a.txt", base + "\\a.txt"},
+      {"sub\\..\\b.txt", base + "\\b.txt"},
+      {".\\c\\", base + "\\c\\"},
+      {"x/y", base + "\\x\\y"},
+      {"..\\w.txt", folder_.Path() + "w.txt"},
+      {"\\top.txt", drive + "\\top.txt"},
+      {drive + "\\a\\..\\..\\z", drive + "\\z"},
+      {drive + "\\a\\\\b", drive + "\\a\\b"},
+      {drive + "\\a\\.", drive + "\\a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::FullPath(c.path), c.expected) << c.path;
+
+  EXPECT_FALSE(platform::ChangeFolder(At("missing")));
+  EXPECT_EQ(platform::CurrentFolder(), base);
+  Write("work\\rel.txt", "relative");
+  EXPECT_EQ(support::ReadWholeFile("rel.txt"), "relative");
+  ASSERT_TRUE(platform::ChangeFolder(saved));
+}
+
+TEST_F(FilesContract, ListFolderMatchesMasksAndShowsEveryAttribute) {
+  for (const char* name : {"a.txt", "b.TXT", "c.doc", "noext", "long.name.txt"}) Write(name, "12345");
+  Write("h.txt", "");
+  ASSERT_TRUE(platform::WriteAttributes(At("h.txt"), platform::kAttrHidden | platform::kAttrSystem));
+  ASSERT_TRUE(platform::CreateFolder(At("sub")));
+
+  using Names = std::vector<std::string>;
+  const Names every = {"a.txt", "b.TXT", "c.doc", "h.txt", "long.name.txt", "noext", "sub"};
+  struct Case {
+    std::string mask;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"*.*", every},
+      {"*", every},
+      {"*.txt", {"a.txt", "b.TXT", "h.txt", "long.name.txt"}},
+      {"?.doc", {"c.doc"}},
+      {"NOEXT", {"noext"}},
+      {"noext.*", {"noext"}},
+      {"long*", {"long.name.txt"}},
+      {"zzz*", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SortedNames(c.mask), c.expected) << c.mask;
+
+  for (const auto& entry : platform::ListFolder(At("*.*"))) {
+    if (entry.name == "sub") {
+      EXPECT_EQ(entry.attributes & platform::kAttrDirectory, platform::kAttrDirectory);
+    } else if (entry.name == "h.txt") {
+      EXPECT_EQ(Significant(entry.attributes), platform::kAttrHidden | platform::kAttrSystem);
+    } else if (entry.name == "a.txt") {
+      EXPECT_EQ(entry.size, 5);
+    }
+  }
+  EXPECT_TRUE(platform::ListFolder(At("missing\\*.*")).empty());
+}
+
+TEST_F(FilesContract, WindowsFolderIsAnExistingAbsoluteFolder) {
+  const std::string windows = platform::WindowsFolder();
+  ASSERT_GE(windows.size(), 3u);
+  EXPECT_EQ(windows.substr(1, 2), ":\\");
+  EXPECT_NE(windows.back(), '\\');
+  EXPECT_TRUE(platform::FolderExists(windows));
+}
+
+TEST_F(FilesContract, FreeBytesOfTheDriveIsKnownAndNotNegative) {
+  EXPECT_GE(platform::FreeBytes(folder_.Path().substr(0, 3)), 0);
+}
+
+}  // namespace

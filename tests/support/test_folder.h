@@ -1,0 +1,42 @@
+// Shared test fixtures over the platform layer, the same on both backends.
+//
+//   support::TestFolder folder;                  // fresh, empty, removed at the end
+//   support::WriteWholeFile(folder.Path() + "a.txt", "bytes");
+//   EXPECT_EQ(support::ReadWholeFile(folder.Path() + "a.txt"), "bytes");
+//
+// Natively, folders lie on a scratch drive C: of the emulated platform (a
+// fresh host temp folder for the test program, deleted when it ends) whose
+// Windows folder is C:\WINDOWS, with C:\WINDOWS\Temp present. Under Windows
+// (wine) they lie below the real Windows folder's Temp folder.
+#pragma once
+
+#include <string>
+
+namespace support {
+
+// A fresh empty folder, removed with everything in it (read-only files
+// included) when the object goes.
+class TestFolder {
+ public:
+  TestFolder();
+  ~TestFolder();
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  // The folder as an absolute Windows path ending in a backslash.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Writes bytes as the whole content of a file (created or overwritten);
+// throws std::runtime_error on failure.
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+// The whole content of a file; throws std::runtime_error on failure.
+std::string ReadWholeFile(const std::string& path);
+// Removes a folder (path ending in a backslash) and everything below it,
+// clearing read-only bits first. Failures are ignored.
+void RemoveTree(const std::string& folder);
+
+}  // namespace support
