@@ -258,7 +258,7 @@ void TSegCompress::MountNextSegment() {
 void TSegCompress::ReadSpanning(void* buffer, size_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   while (count > 0) {
-    if (segmentLeft_ <= 0) MountNextSegment();
+    while (segmentLeft_ <= 0) MountNextSegment();  // a segment may carry an empty slice
     size_t chunk = std::min({kSegBufferSize, count, static_cast<size_t>(segmentLeft_)});
     size_t got = segment_->Read(out, chunk);
     // A segment that ends before its size said it would.

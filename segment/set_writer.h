@@ -1,0 +1,47 @@
+// The set writer: packs files into multi-file archives, describes each by a
+// Scan entry with a listing of its files, and cuts the logical stream into
+// segment files (see Segment.h for the layout).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compress/Compress.h"
+
+namespace segment {
+
+struct SetFile {
+  std::string sourcePath;  // the file to pack
+  std::string storedName;  // the entry's name in its archive
+};
+
+struct SetArchive {
+  std::string Template;    // its folder part is where the reader expands the files
+  uint8_t Mode = 0;
+  std::vector<SetFile> files;
+};
+
+struct SetWriteOptions {
+  std::string folder;      // where the segment files go; must exist
+  std::string baseName = "disk";
+  std::string ext;         // empty: numbered names disk.001, disk.002, ...
+  int64_t segmentSize = 1440000;  // bytes per segment file, its 8-byte ID header included
+  compress::TCompressionMethod method = compress::TCompressionMethod::coLZH5;
+};
+
+struct SetWriteReport {
+  int files = 0;
+  int64_t bytesIn = 0;     // the packed files' sizes
+  int64_t bytesOut = 0;    // the segment files' sizes
+  std::vector<std::string> segmentPaths;
+};
+
+// Writes the set. On any failure the segment files and the scratch archive
+// written so far are deleted before the exception passes on.
+SetWriteReport WriteSegmentSet(const std::vector<SetArchive>& archives, const SetWriteOptions& options);
+
+// The listing text of names cut into records of width bytes, each padded with spaces.
+std::string BuildListing(const std::vector<std::string>& names, int32_t width);
+
+}  // namespace segment
