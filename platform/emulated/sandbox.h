@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/registry.h"
 
 namespace platform::emulated {
 
@@ -38,6 +42,33 @@ void UseHostFileSystem();
 // mapped, the path is not a drive path, or a name holds a character Windows
 // refuses in file names (< > : " | ? * and control characters).
 std::optional<std::string> HostPath(const std::string& windowsPath);
+
+// Puts a registry value of any type (kReg* or another number) with raw
+// bytes, creating the key; for tests of values that are not strings.
+void PutRegistryValue(RegistryRoot root, const std::string& path, const std::string& name, unsigned type,
+                      const std::string& data);
+
+// Fixes what CurrentLocalTime reports; nullopt gives the host's time again.
+void FixLocalTime(std::optional<LocalTime> time);
+
+// Requests recorded by the emulation, oldest first, kept until cleared.
+struct ProcessRequest {
+  std::string commandLine;
+  int showCommand;
+  bool started;  // what RunProcessAndWait returned
+};
+struct ShellRequest {
+  std::string file, parameters, folder;
+  int showCommand;
+};
+struct ExitRequest {
+  uint32_t flags;
+  bool shutdownPrivilegeEnabled;  // whether SeShutdownPrivilege was on
+};
+const std::vector<ProcessRequest>& ProcessRequests();
+const std::vector<ShellRequest>& ShellRequests();
+const std::vector<ExitRequest>& ExitRequests();
+void ClearRequests();
 
 // A fresh, empty host folder mapped as a drive for the lifetime of the
 // object, holding the folders WINDOWS and WINDOWS\Temp; the Windows folder is

@@ -1,0 +1,27 @@
+// Starting programs.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Windows show commands as the setup passes them.
+constexpr int kShowHide = 0;
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
+constexpr int kShowShow = 5;
+
+// Starts commandLine as CreateProcess does without a separate program name
+// (a program path with blanks must be quoted, or Windows tries each blank-
+// separated prefix in turn, adding ".exe" to a name without extension), with
+// a new console, normal priority, showCommand for the first window, the
+// caller's current folder and no inherited handles; then waits for the
+// program to end, without a time limit. False when it cannot be started.
+//
+// Emulated: the program is looked up in the sandbox by the same rules and
+// started for real (it must be a host executable, such as a script); every
+// call is recorded (see platform/emulated/sandbox.h).
+bool RunProcessAndWait(const std::string& commandLine, int showCommand);
+
+}  // namespace platform

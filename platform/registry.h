@@ -1,0 +1,76 @@
+// The registry, as the setup uses it through TRegistry and TRegIniFile.
+// Key paths are below a root, with or without a leading backslash, and their
+// names compare without regard to case. Values are strings.
+//
+// The emulated backend keeps the registry in a text file in the Windows
+// folder, tolvane-registry.txt (see platform/emulated/sandbox.h to put values
+// of other types for tests).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/exception.h"
+
+namespace platform {
+
+enum class RegistryRoot { LocalMachine, CurrentUser };
+
+// Registry value types, with the numbers Windows gives them.
+constexpr unsigned kRegString = 1;        // REG_SZ
+constexpr unsigned kRegExpandString = 2;  // REG_EXPAND_SZ
+constexpr unsigned kRegBinary = 3;        // REG_BINARY
+constexpr unsigned kRegDword = 4;         // REG_DWORD
+
+// A refused registry operation; the message is the one the setup shows:
+// "Invalid data type for '%s'", "Failed to set data for '%s'",
+// "Failed to create key %s".
+class ERegistryException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// An open registry key; closes itself on destruction.
+class RegistryKey {
+ public:
+  RegistryKey();
+  RegistryKey(RegistryKey&& other) noexcept;
+  RegistryKey& operator=(RegistryKey&& other) noexcept;
+  ~RegistryKey();
+
+  // Opens root\path with full access without creating it. The result is not
+  // IsOpen() when the key is missing or cannot be opened so.
+  static RegistryKey Open(RegistryRoot root, const std::string& path);
+  // Opens root\path, creating it and its missing parents. Not IsOpen() when
+  // refused; never throws.
+  static RegistryKey OpenOrCreate(RegistryRoot root, const std::string& path);
+
+  bool IsOpen() const;
+  // The string value of name ("" is the key's default value). A missing
+  // value reads as "". REG_EXPAND_SZ comes back unexpanded. Throws
+  // ERegistryException "Invalid data type for '<name>'" for any other type.
+  std::string ReadString(const std::string& name) const;
+  // Writes name = value as REG_SZ. Throws ERegistryException
+  // "Failed to set data for '<name>'" when refused.
+  void WriteString(const std::string& name, const std::string& value);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Opens root\path without creating it and reads the string value name, as
+// RegistryKey does; "" when the key cannot be opened.
+std::string ReadRegistryString(RegistryRoot root, const std::string& path, const std::string& name);
+
+// Creates root\path and its missing parents (an existing key is fine).
+// Throws ERegistryException "Failed to create key <path>" when refused.
+void CreateRegistryKey(RegistryRoot root, const std::string& path);
+
+// Deletes root\path with every key below it. False when it is missing or
+// cannot be deleted (a key below may then be gone already).
+bool DeleteRegistryKey(RegistryRoot root, const std::string& path);
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& path);
+
+}  // namespace platform
