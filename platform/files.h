@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ class File {
   struct Impl;
   Impl* impl_ = nullptr;
 };
+
+// The whole content of a file (opened ReadDenyWrite); nullopt when it
+// cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// Creates or overwrites a file with bytes; false on failure.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // kInvalidAttributes when the path does not exist. A file with none of the
 // read-only, hidden, system or archive bits reads as kAttrNormal; a folder

@@ -3,6 +3,22 @@
 
 namespace platform {
 
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  File file = File::Open(path, OpenMode::ReadDenyWrite);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  int64_t n;
+  while ((n = file.Read(chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(n));
+  if (n < 0) return std::nullopt;
+  return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  File file = File::Open(path, OpenMode::Create);
+  return file.IsOpen() && file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+}
+
 bool CreateFolderChain(const std::string& path) {
   std::string folder = path;
   while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();

@@ -82,6 +82,12 @@ std::vector<std::string> PathNames(const std::string& absolutePath) {
   return SplitNames(absolutePath.size() > 2 ? absolutePath.substr(2) : "");
 }
 
+std::string FoldedName(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(FoldCase(c));
+  return folded;
+}
+
 bool SameFileName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -17,6 +17,10 @@ std::string AbsoluteWindowsPath(const std::string& path, const std::string& curr
 // The names between the separators of an absolute path after its "X:\".
 std::vector<std::string> PathNames(const std::string& absolutePath);
 
+// The name with its letters folded to one case as Windows compares names
+// (A-Z and the accented letters of code page 1252); for lookups.
+std::string FoldedName(const std::string& name);
+
 // Equal as Windows file names: without regard to case (A-Z and the
 // accented letters of code page 1252).
 bool SameFileName(const std::string& a, const std::string& b);

@@ -47,20 +47,13 @@ TestFolder::TestFolder() {
 TestFolder::~TestFolder() { RemoveTree(path_); }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  platform::File file = platform::File::Open(path, platform::OpenMode::Create);
-  if (!file.IsOpen() || file.Write(bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
-    throw std::runtime_error("cannot write " + path);
+  if (!platform::WriteFileBytes(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  platform::File file = platform::File::Open(path, platform::OpenMode::ReadDenyWrite);
-  if (!file.IsOpen()) throw std::runtime_error("cannot open " + path);
-  std::string bytes;
-  char chunk[65536];
-  int64_t n;
-  while ((n = file.Read(chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(n));
-  if (n < 0) throw std::runtime_error("cannot read " + path);
-  return bytes;
+  auto bytes = platform::ReadFileBytes(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return *bytes;
 }
 
 void RemoveTree(const std::string& folder) {

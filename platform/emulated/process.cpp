@@ -1,0 +1,74 @@
+// Processes on the emulated platform: the program is found in the sandbox by
+// CreateProcess' rules and started on the host when it is a host executable.
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+#include "platform/emulated/command_line.h"
+#include "platform/emulated/requests.h"
+#include "platform/emulated/sandbox.h"
+#include "platform/files.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+using emulated::ProgramCandidate;
+
+// Where a program named without a folder is looked for.
+std::vector<std::string> SearchFolders() {
+  const std::string windows = WindowsFolder();
+  return {CurrentFolder(), windows + "\\System32", windows + "\\System", windows};
+}
+
+std::optional<std::string> HostProgram(const std::string& program) {
+  std::vector<std::string> paths;
+  if (program.find_first_of("\\/:") != std::string::npos)
+    paths.push_back(program);
+  else
+    for (const auto& folder : SearchFolders()) paths.push_back(folder + "\\" + program);
+  for (const auto& path : paths)
+    if (FileExists(path)) return emulated::HostPath(path);
+  return std::nullopt;
+}
+
+bool SpawnAndWait(const std::string& hostProgram, const std::string& arguments) {
+  std::vector<std::string> words = emulated::SplitArguments(arguments);
+  words.insert(words.begin(), hostProgram);
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (auto folder = emulated::HostPath(CurrentFolder())) posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
+  pid_t child;
+  int error = posix_spawn(&child, hostProgram.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return false;
+  int status;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
+  bool started = false;
+  for (const ProgramCandidate& candidate : emulated::ProgramCandidates(commandLine)) {
+    if (auto host = HostProgram(candidate.program)) {
+      started = SpawnAndWait(*host, candidate.arguments);
+      break;
+    }
+  }
+  emulated::RecordProcess({commandLine, showCommand, started});
+  return started;
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// Profile files on the emulated platform: real INI text files, read through a
+// one-file cache that is checked against the file's identity and time.
+#include "platform/profile.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+
+#include "platform/emulated/profile_text.h"
+#include "platform/emulated/sandbox.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+using emulated::ProfileText;
+
+// A bare file name lives in the Windows folder.
+std::string ProfilePath(const std::string& file) {
+  if (file.find_first_of("\\/:") != std::string::npos) return file;
+  return WindowsFolder() + "\\" + file;
+}
+
+struct Stamp {
+  std::string host;
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified;
+
+  bool operator==(const Stamp& other) const {
+    return host == other.host && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<Stamp> StampOf(const std::string& path) {
+  auto host = emulated::HostPath(path);
+  struct stat info;
+  if (!host || stat(host->c_str(), &info) != 0) return std::nullopt;
+  return Stamp{*host, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+struct CachedText {
+  Stamp stamp;
+  ProfileText text;
+};
+
+std::optional<CachedText>& Cache() {
+  static std::optional<CachedText> cache;
+  return cache;
+}
+
+// The file's text; an empty text when it is missing or unreadable.
+const ProfileText& Load(const std::string& path) {
+  static const ProfileText empty("");
+  auto stamp = StampOf(path);
+  if (!stamp) return empty;
+  if (Cache() && Cache()->stamp == *stamp) return Cache()->text;
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return empty;
+  Cache().emplace(CachedText{*stamp, ProfileText(*bytes)});
+  return Cache()->text;
+}
+
+std::string TrimmedRight(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+std::string Truncated(std::string text) {
+  if (text.size() >= kProfileValueBuffer) text.resize(kProfileValueBuffer - 1);
+  return text;
+}
+
+// Packs names as the buffer holds them: each name and a zero byte, the last
+// name cut short when the buffer runs out, a final zero byte.
+std::vector<std::string> FitKeyListBuffer(const std::vector<std::string>& names) {
+  std::vector<std::string> fitted;
+  size_t used = 0;
+  for (const auto& name : names) {
+    if (used + name.size() + 2 <= kProfileKeyListBuffer) {
+      fitted.push_back(name);
+      used += name.size() + 1;
+      continue;
+    }
+    size_t room = kProfileKeyListBuffer - 2 - used;
+    if (room > 0) fitted.push_back(name.substr(0, room));
+    break;
+  }
+  return fitted;
+}
+
+}  // namespace
+
+std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              const std::string& fallback) {
+  auto value = Load(ProfilePath(file)).Value(section, key);
+  return Truncated(value ? *value : TrimmedRight(fallback));
+}
+
+std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {
+  return FitKeyListBuffer(Load(ProfilePath(file)).Keys(section));
+}
+
+bool WriteProfileEntry(const std::string& file, const std::string& section, const std::string& key,
+                       const std::string& value) {
+  const std::string path = ProfilePath(file);
+  std::optional<std::string> bytes = FileExists(path) ? ReadFileBytes(path) : std::string();
+  if (!bytes) return false;
+  ProfileText text(*bytes);
+  text.Set(section, key, value);
+  if (!WriteFileBytes(path, text.Bytes())) return false;
+  if (auto stamp = StampOf(path)) Cache().emplace(CachedText{*stamp, std::move(text)});
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// The registry on the emulated platform: a tree read from and written back
+// to a text file in the Windows folder at every operation.
+#include "platform/registry.h"
+
+#include "platform/emulated/registry_tree.h"
+#include "platform/emulated/sandbox.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+using emulated::RegistryTree;
+
+std::string RegistryFile() { return WindowsFolder() + "\\tolvane-registry.txt"; }
+
+RegistryTree LoadTree() {
+  auto text = ReadFileBytes(RegistryFile());
+  return RegistryTree::Parse(text ? *text : "");
+}
+
+bool SaveTree(const RegistryTree& tree) { return WriteFileBytes(RegistryFile(), tree.Text()); }
+
+// Makes root\path exist; false when the registry file cannot be written.
+bool MakeKey(RegistryRoot root, const std::string& path) {
+  RegistryTree tree = LoadTree();
+  if (tree.Find(root, path)) return true;
+  tree.Make(root, path);
+  return SaveTree(tree);
+}
+
+}  // namespace
+
+struct RegistryKey::Impl {
+  RegistryRoot root;
+  std::string path;
+};
+
+RegistryKey::RegistryKey() = default;
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept = default;
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept = default;
+RegistryKey::~RegistryKey() = default;
+
+RegistryKey RegistryKey::Open(RegistryRoot root, const std::string& path) {
+  RegistryKey key;
+  if (LoadTree().Find(root, path)) key.impl_ = std::make_unique<Impl>(Impl{root, path});
+  return key;
+}
+
+RegistryKey RegistryKey::OpenOrCreate(RegistryRoot root, const std::string& path) {
+  RegistryKey key;
+  if (MakeKey(root, path)) key.impl_ = std::make_unique<Impl>(Impl{root, path});
+  return key;
+}
+
+bool RegistryKey::IsOpen() const { return impl_ != nullptr; }
+
+std::string RegistryKey::ReadString(const std::string& name) const {
+  RegistryTree tree = LoadTree();
+  emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
+  emulated::RegistryValue* value = node ? node->Value(name) : nullptr;
+  if (!value) return "";
+  if (value->type != kRegString && value->type != kRegExpandString)
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  // Stored strings may carry their terminating zero, as Windows keeps them.
+  return value->data.substr(0, value->data.find('\0'));
+}
+
+void RegistryKey::WriteString(const std::string& name, const std::string& value) {
+  RegistryTree tree = LoadTree();
+  emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
+  if (!node) throw ERegistryException("Failed to set data for '" + name + "'");
+  if (emulated::RegistryValue* existing = node->Value(name))
+    *existing = {existing->name, kRegString, value};
+  else
+    node->values.push_back({name, kRegString, value});
+  if (!SaveTree(tree)) throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+std::string ReadRegistryString(RegistryRoot root, const std::string& path, const std::string& name) {
+  RegistryKey key = RegistryKey::Open(root, path);
+  return key.IsOpen() ? key.ReadString(name) : "";
+}
+
+void CreateRegistryKey(RegistryRoot root, const std::string& path) {
+  if (!MakeKey(root, path)) throw ERegistryException("Failed to create key " + path);
+}
+
+bool DeleteRegistryKey(RegistryRoot root, const std::string& path) {
+  RegistryTree tree = LoadTree();
+  return tree.Remove(root, path) && SaveTree(tree);
+}
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& path) { return LoadTree().Find(root, path); }
+
+namespace emulated {
+
+void PutRegistryValue(RegistryRoot root, const std::string& path, const std::string& name, unsigned type,
+                      const std::string& data) {
+  RegistryTree tree = LoadTree();
+  RegistryNode& node = tree.Make(root, path);
+  if (RegistryValue* existing = node.Value(name))
+    *existing = {existing->name, type, data};
+  else
+    node.values.push_back({name, type, data});
+  if (!SaveTree(tree)) throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+}  // namespace emulated
+}  // namespace platform

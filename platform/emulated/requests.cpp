@@ -1,0 +1,29 @@
+#include "platform/emulated/requests.h"
+
+namespace platform::emulated {
+namespace {
+
+struct Requests {
+  std::vector<ProcessRequest> processes;
+  std::vector<ShellRequest> shell;
+  std::vector<ExitRequest> exits;
+};
+
+Requests& Recorded() {
+  static Requests requests;
+  return requests;
+}
+
+}  // namespace
+
+void RecordProcess(ProcessRequest request) { Recorded().processes.push_back(std::move(request)); }
+void RecordShell(ShellRequest request) { Recorded().shell.push_back(std::move(request)); }
+void RecordExit(ExitRequest request) { Recorded().exits.push_back(request); }
+
+const std::vector<ProcessRequest>& ProcessRequests() { return Recorded().processes; }
+const std::vector<ShellRequest>& ShellRequests() { return Recorded().shell; }
+const std::vector<ExitRequest>& ExitRequests() { return Recorded().exits; }
+
+void ClearRequests() { Recorded() = Requests{}; }
+
+}  // namespace platform::emulated

@@ -1,0 +1,13 @@
+// The record of requests the emulation does not carry out (or runs only as
+// far as the host allows): processes, shell opens, exits.
+#pragma once
+
+#include "platform/emulated/sandbox.h"
+
+namespace platform::emulated {
+
+void RecordProcess(ProcessRequest request);
+void RecordShell(ShellRequest request);
+void RecordExit(ExitRequest request);
+
+}  // namespace platform::emulated

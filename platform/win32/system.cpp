@@ -1,0 +1,81 @@
+// Processes, shell, restart and clock through the Win32 API.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/restart.h"
+#include "platform/shell.h"
+
+namespace platform {
+
+bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(showCommand);
+  PROCESS_INFORMATION process{};
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');  // CreateProcessA may write into the command line
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
+                      nullptr, nullptr, &startup, &process))
+    return false;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder,
+               int showCommand, void* ownerWindow) {
+  HINSTANCE result = ShellExecuteA(static_cast<HWND>(ownerWindow), nullptr, file.c_str(),
+                                   parameters.empty() ? nullptr : parameters.c_str(),
+                                   folder.empty() ? nullptr : folder.c_str(), showCommand);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+int FileIconIndex(const std::string& path) {
+  SHFILEINFOA info{};
+  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON))
+    return -1;
+  return info.iIcon;
+}
+
+void* SystemSmallImageList() {
+  SHFILEINFOA info{};
+  char windows[MAX_PATH];
+  UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
+  std::string root = length >= 3 && length < MAX_PATH ? std::string(windows, 3) : "C:\\";
+  return reinterpret_cast<void*>(
+      SHGetFileInfoA(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+}
+
+bool SetProcessPrivilege(const std::string& privilege, bool enable) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  TOKEN_PRIVILEGES wanted{};
+  wanted.PrivilegeCount = 1;
+  wanted.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+  BOOL adjusted = FALSE;
+  if (LookupPrivilegeValueA(nullptr, privilege.c_str(), &wanted.Privileges[0].Luid)) {
+    TOKEN_PRIVILEGES previous{};
+    DWORD previousSize = sizeof previous;
+    adjusted = AdjustTokenPrivileges(token, FALSE, &wanted, sizeof previous, &previous, &previousSize);
+  }
+  CloseHandle(token);
+  return adjusted != FALSE;
+}
+
+bool RequestExitWindows(uint32_t flags) { return ExitWindowsEx(flags, 0) != FALSE; }
+
+LocalTime CurrentLocalTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+}
+
+uint32_t TickCount() { return GetTickCount(); }
+
+}  // namespace platform
