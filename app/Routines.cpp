@@ -1,6 +1,14 @@
 #include "app/Routines.h"
 
 #include <array>
+#include <vector>
+
+#include "app/Paths.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/stream.h"
 
 namespace setup {
 
@@ -10,6 +18,9 @@ struct ShellFolderKind {
   const char* valueName;
   const char* fallback;  // below the Windows folder
 };
+
+constexpr const char* kShellFoldersKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr size_t kCopyChunkSize = 8192;
 
 constexpr std::array<ShellFolderKind, 3> kShellFolderKinds = {{
     {"Desktop", "Desktop"},
@@ -52,15 +63,41 @@ void SplitLast(std::string& text, char delimiter, std::string& token) {
   text.erase(position);
 }
 
+std::string GetWindowsDir() { return platform::WindowsFolder(); }
+
 std::string SystemDriveOf(const std::string& windowsDir) { return windowsDir.substr(0, 3); }
 
-const char* ShellFolderValueName(int kind) { return ShellFolderKindOf(kind).valueName; }
+std::string ShellFolder(int kind) {
+  const platform::RegistryKey key = platform::RegistryKey::Open(platform::RegistryRoot::CurrentUser, kShellFoldersKey);
+  std::string value;
+  if (key.IsOpen()) {
+    try {
+      value = key.ReadString(ShellFolderKindOf(kind).valueName);
+    } catch (const platform::ERegistryException&) {
+      // A value of another type names no folder; the fallback stands in.
+    }
+  }
+  return ShellFolderFrom(kind, value, GetWindowsDir());
+}
 
-std::string ShellFolderFrom(int kind, const std::optional<std::string>& shellFoldersValue,
-                            const std::string& windowsDir) {
-  if (shellFoldersValue) return *shellFoldersValue + "\\";
+std::string ShellFolderFrom(int kind, const std::string& shellFoldersValue, const std::string& windowsDir) {
+  if (!shellFoldersValue.empty()) return WithTrailingBackslash(shellFoldersValue);
   return windowsDir + "\\" + ShellFolderKindOf(kind).fallback + "\\";
 }
+
+bool RunAndWait(const std::string& commandLine, int showCommand) {
+  if (commandLine.size() > kMaxCommandLine) return false;
+  return platform::RunProcessAndWait(commandLine, showCommand);
+}
+
+void DeleteFilesByMask(const std::string& folder, const std::string& mask) {
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder + mask)) {
+    if (entry.attributes & platform::kAttrDirectory) continue;
+    platform::RemoveFile(folder + entry.name);
+  }
+}
+
+int SystemIconIndex(const std::string& path) { return platform::FileIconIndex(path); }
 
 TFontStyles ParseFontStyles(const std::string& styleList) {
   TFontStyles styles = 0;
@@ -73,6 +110,28 @@ TFontStyles ParseFontStyles(const std::string& styleList) {
     }
   }
   return styles;
+}
+
+void CopyFileTo(const std::string& source, const std::string& destination) {
+  std::string target = platform::FullPath(destination);
+  if (FileHasAttributes(target, platform::kAttrDirectory)) target = WithTrailingBackslash(target) + FileNamePart(source);
+  platform::TFileStream input(source, platform::OpenMode::ReadDenyWrite);
+  platform::TFileStream output(target, platform::OpenMode::Create);
+  std::vector<char> chunk(kCopyChunkSize);
+  size_t count = 0;
+  do {
+    count = input.Read(chunk.data(), chunk.size());
+    output.WriteBuffer(chunk.data(), count);
+  } while (count == chunk.size());
+}
+
+bool FileHasAttributes(const std::string& path, uint32_t bits) {
+  return (platform::ReadAttributes(path) & bits) == bits;
+}
+
+void ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
+                      int showCommand, void* ownerWindow) {
+  platform::ShellOpen(file, parameters, folder, showCommand, ownerWindow);
 }
 
 }  // namespace setup

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace setup {
@@ -28,12 +27,9 @@ std::string SystemDriveOf(const std::string& windowsDir);
 // "\", from HKEY_CURRENT_USER's Shell Folders key; see ShellFolderFrom.
 std::string ShellFolder(int kind);
 // ShellFolder's rule: shellFoldersValue is the kind's value of the Shell
-// Folders key (empty when the value is missing), or nullopt when the key
-// could not be opened, which gives the fallback below windowsDir.
-std::string ShellFolderFrom(int kind, const std::optional<std::string>& shellFoldersValue,
-                            const std::string& windowsDir);
-// The value name of kind in the Shell Folders key ("Desktop", "Programs", "Start Menu").
-const char* ShellFolderValueName(int kind);
+// Folders key, empty when the key or the value is missing; then the folder
+// is the fallback below windowsDir (Desktop, Start Menu\Programs, Start Menu).
+std::string ShellFolderFrom(int kind, const std::string& shellFoldersValue, const std::string& windowsDir);
 
 // Longest command line RunAndWait accepts.
 constexpr size_t kMaxCommandLine = 512;
@@ -65,9 +61,10 @@ void CopyFileTo(const std::string& source, const std::string& destination);
 // True when all bits are set in path's attributes; also true when path's
 // attributes cannot be read (it does not exist).
 bool FileHasAttributes(const std::string& path, uint32_t bits);
-// Asks the Windows shell to open file with the default verb. Values are
-// handed over whole: a cut path would name another file.
+// Asks the Windows shell to open file with the default verb, owned by
+// ownerWindow (the main window's handle, or null); the outcome is not
+// reported. Values are handed over whole: a cut path would name another file.
 void ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
-                      int showCommand);
+                      int showCommand, void* ownerWindow = nullptr);
 
 }  // namespace setup

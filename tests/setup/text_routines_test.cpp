@@ -1,7 +1,6 @@
 // Token cutting, font styles and the path and command-line text helpers.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,13 +88,21 @@ TEST(ParseFontStyles, CountsOnlyNamesFollowedByAComma) {
 }
 
 TEST(ShellFolderFrom, UsesTheValueOrFallsBackBelowTheWindowsFolder) {
-  using setup::ShellFolderFrom;
-  EXPECT_EQ(ShellFolderFrom(1, std::nullopt, "C:\\WINDOWS"), "C:\\WINDOWS\\Start Menu\\Programs\\");
-  EXPECT_EQ(ShellFolderFrom(0, std::nullopt, "C:\\WINDOWS"), "C:\\WINDOWS\\Desktop\\");
-  EXPECT_EQ(ShellFolderFrom(2, std::nullopt, "C:\\WINDOWS"), "C:\\WINDOWS\\Start Menu\\");
-  EXPECT_EQ(ShellFolderFrom(0, std::string("D:\\Users\\Ann\\Desktop"), "C:\\WINDOWS"), "D:\\Users\\Ann\\Desktop\\");
-  // The key exists but the value does not: the value reads as empty.
-  EXPECT_EQ(ShellFolderFrom(2, std::string(), "C:\\WINDOWS"), "\\");
+  struct Case {
+    int kind;
+    std::string value;
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {1, "", "C:\\WINDOWS\\Start Menu\\Programs\\"},
+      {0, "", "C:\\WINDOWS\\Desktop\\"},
+      {2, "", "C:\\WINDOWS\\Start Menu\\"},
+      {0, "D:\\Users\\Ann\\Desktop", "D:\\Users\\Ann\\Desktop\\"},
+      {2, "D:\\", "D:\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(setup::ShellFolderFrom(c.kind, c.value, "C:\\WINDOWS"), c.folder) << c.kind << " " << c.value;
+  }
 }
 
 TEST(PathParts, SplitAtTheLastBackslashOrColon) {
