@@ -1,0 +1,143 @@
+// The built tolvane-pack, run as a user would: a folder packed with every
+// method comes back whole through extract, and list and test agree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+
+class PackTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binaryDir = std::getenv("TOLVANE_BINARY_DIR");
+    if (!binaryDir) GTEST_SKIP() << "TOLVANE_BINARY_DIR is set by CTest";
+    tool_ = fs::path(binaryDir) / "tools" / "pack" / "tolvane-pack";
+    ASSERT_TRUE(fs::exists(tool_)) << tool_;
+    work_ = fs::temp_directory_path() / ("tolvane-pack-test-" + std::to_string(std::random_device{}()));
+    fs::create_directories(work_);
+  }
+  void TearDown() override {
+    if (!work_.empty()) fs::remove_all(work_);
+  }
+
+  // Runs the tool with args; its exit status, stdout in out.
+  int Run(const std::string& args, std::string* out = nullptr) {
+    const fs::path captured = work_ / "stdout.txt";
+    const std::string command = tool_.string() + " " + args + " >" + captured.string() + " 2>" +
+                                (work_ / "stderr.txt").string();
+    const int status = std::system(command.c_str());
+    if (out) *out = ReadFile(captured);
+    lastError_ = ReadFile(work_ / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // Relative path -> content of every file below root.
+  static std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+    return files;
+  }
+  std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+
+  fs::path tool_;
+  fs::path work_;
+  std::string lastError_;
+};
+
+TEST_F(PackTool, FolderRoundTripsWithEveryMethod) {
+  const fs::path source = work_ / "app";
+  std::mt19937 random(11);
+  std::string noise(40000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i % 97) + " of the read me\n";
+  WriteFile(source / "readme.txt", text);
+  WriteFile(source / "bin" / "noise.bin", noise);
+  WriteFile(source / "bin" / "deep" / "runs.dat", std::string(70000, 'r'));
+  WriteFile(source / "zero.dat", "");
+
+  for (const char* method : {"none", "rle", "lzh", "lh5"}) {
+    SCOPED_TRACE(method);
+    const fs::path archive = work_ / (std::string(method) + ".vxa");
+    const fs::path target = work_ / (std::string("out-") + method);
+    ASSERT_EQ(Run(std::string("create --method ") + method + " " + Quoted(archive) + " " + Quoted(source)), 0)
+        << lastError_;
+    std::string listing;
+    ASSERT_EQ(Run("list " + Quoted(archive), &listing), 0) << lastError_;
+    EXPECT_NE(listing.find("app\\bin\\deep\\runs.dat\t70000\t"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("app\\bin\\noise.bin\t40000\t40000\tnone\t-\n"), std::string::npos)
+        << "noise is stored";
+    EXPECT_EQ(Run("test " + Quoted(archive)), 0) << lastError_;
+    ASSERT_EQ(Run("extract " + Quoted(archive) + " " + Quoted(target)), 0) << lastError_;
+    EXPECT_EQ(Tree(target / "app"), Tree(source));
+  }
+}
+
+TEST_F(PackTool, LockedArchiveAndSelectedEntries) {
+  WriteFile(work_ / "a.txt", "first file");
+  WriteFile(work_ / "b.txt", "second file");
+  const fs::path archive = work_ / "locked.vxa";
+  ASSERT_EQ(Run("create --key 4660 " + Quoted(archive) + " " + Quoted(work_ / "a.txt") + " " +
+                Quoted(work_ / "b.txt")),
+            0)
+      << lastError_;
+  std::string listing;
+  ASSERT_EQ(Run("list " + Quoted(archive), &listing), 0);
+  EXPECT_EQ(listing, "a.txt\t10\t10\tnone\tlocked\nb.txt\t11\t11\tnone\tlocked\n");
+  EXPECT_EQ(Run("test " + Quoted(archive)), 1);
+  EXPECT_NE(lastError_.find("File locked -- valid key required"), std::string::npos);
+  EXPECT_EQ(Run("test --key 4660 " + Quoted(archive)), 0) << lastError_;
+
+  const fs::path target = work_ / "out";
+  ASSERT_EQ(Run("extract --key 0x1234 " + Quoted(archive) + " " + Quoted(target) + " B.TXT"), 0)
+      << lastError_;
+  EXPECT_EQ(Tree(target), (std::map<std::string, std::string>{{"b.txt", "second file"}}));
+}
+
+TEST_F(PackTool, FailuresExitNonZeroWithTheMessage) {
+  WriteFile(work_ / "not-an-archive", std::string(100, 'x'));
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"list " + Quoted(work_ / "not-an-archive"), 1, "Can't recognize compressed file header"},
+      {"list " + Quoted(work_ / "missing"), 1, "Cannot open file"},
+      {"create --method zip x.vxa " + Quoted(work_), 2, "unknown method zip"},
+      {"create --lock 2 x.vxa " + Quoted(work_), 2, "--lock needs a non-zero --key"},
+      {"create " + Quoted(work_ / "x.vxa") + " " + Quoted(work_ / "nothing-here"), 1,
+       "No such file or folder"},
+      {"frobnicate", 2, "unknown command"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_NE(lastError_.find(c.message), std::string::npos) << lastError_;
+  }
+  EXPECT_FALSE(fs::exists(work_ / "x.vxa")) << "a failed create leaves no archive";
+}
+
+#endif
+
+}  // namespace
