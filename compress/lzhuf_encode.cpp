@@ -13,42 +13,6 @@ namespace {
 
 using namespace lzhuf;
 
-// Collects bits, most significant first, and writes them out as bytes.
-class BitWriter {
- public:
-  explicit BitWriter(TCompThreadSafety& run) : run_(run) {}
-
-  // The top n bits of bits (n up to 24; the bits below them are 0).
-  void Put(uint32_t bits, unsigned n) {
-    pending_ |= bits >> count_;
-    count_ += n;
-    while (count_ >= 8) {
-      run_.WriteCodecByte(static_cast<uint8_t>(pending_ >> 24));
-      pending_ <<= 8;
-      count_ -= 8;
-    }
-  }
-
-  // Codes longer than 16 bits go out as their first 16 bits and the rest.
-  void PutCode(HuffmanCode code) {
-    unsigned head = std::min(code.length, 16u);
-    Put(code.bits & 0xFFFF0000u, head);
-    if (code.length > head) Put(code.bits << 16, code.length - head);
-  }
-
-  // Completes a partly filled last byte with zero bits.
-  void Finish() {
-    if (count_ > 0) run_.WriteCodecByte(static_cast<uint8_t>(pending_ >> 24));
-    pending_ = 0;
-    count_ = 0;
-  }
-
- private:
-  TCompThreadSafety& run_;
-  uint32_t pending_ = 0;
-  unsigned count_ = 0;
-};
-
 // The longest earlier string that the current position's key starts with.
 struct Match {
   unsigned length = 0;
@@ -236,7 +200,7 @@ void MatchFinder::Replace(unsigned old, unsigned node) {
 
 class LzhufEncoder {
  public:
-  explicit LzhufEncoder(TCompThreadSafety& run) : run_(run), bits_(run), finder_(text_) {
+  explicit LzhufEncoder(TCompThreadSafety& run) : run_(run), writer_(run), finder_(text_) {
     // Window and mirror start as spaces; the lookahead starts as zeros.
     std::fill(text_, text_ + kStartPosition, kWindowFill);
     std::fill(text_ + kWindowSize, std::end(text_), kWindowFill);
@@ -257,24 +221,11 @@ class LzhufEncoder {
     if (position < kMaxMatch - 1) text_[kWindowSize + position] = byte;
   }
 
-  void PutSymbol(unsigned symbol) {
-    bits_.PutCode(tree_.CodeOf(symbol));
-    tree_.Update(symbol);
-  }
-
-  void PutDistance(unsigned distance) {
-    unsigned group = distance >> 6;
-    bits_.Put(static_cast<uint32_t>(kPositionGroups.codeOfGroup[group]) << 24,
-              kPositionGroups.codeLengthOfGroup[group]);
-    bits_.Put(static_cast<uint32_t>(distance & 0x3F) << 26, 6);
-  }
-
   unsigned PutStep(Match match, unsigned left);
   void Advance(unsigned steps, unsigned& left);
 
   TCompThreadSafety& run_;
-  BitWriter bits_;
-  AdaptiveTree tree_;
+  SymbolWriter writer_;
   uint8_t text_[kWindowSize + kMaxMatch] = {};  // window, 59 mirrored bytes, one spare
   MatchFinder finder_;
   unsigned current_ = kStartPosition;  // the position being coded
@@ -293,18 +244,17 @@ void LzhufEncoder::Encode() {
     unsigned stepLength = PutStep(match_, left);
     Advance(stepLength, left);
   } while (left > 0);
-  bits_.Finish();
+  writer_.Finish();
 }
 
 // Sends the current position as a match or a literal; returns the bytes covered.
 unsigned LzhufEncoder::PutStep(Match match, unsigned left) {
   unsigned length = std::min(match.length, left);
   if (length < kMinMatch) {
-    PutSymbol(text_[current_]);
+    writer_.PutLiteral(text_[current_]);
     return 1;
   }
-  PutSymbol(length + kMatchSymbolBias);
-  PutDistance(match.distance);
+  writer_.PutMatch(length, match.distance);
   return length;
 }
 

@@ -1,5 +1,6 @@
 #include "compress/lzhuf_tree.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace compress::lzhuf {
@@ -95,6 +96,32 @@ HuffmanCode AdaptiveTree::CodeOf(unsigned symbol) const {
     slot = parent_[slot];
   } while (slot != kRoot);
   return code;
+}
+
+void SymbolWriter::PutSymbol(unsigned symbol) {
+  PutCode(tree_.CodeOf(symbol));
+  tree_.Update(symbol);
+}
+
+// Codes longer than 16 bits go out as their first 16 bits and then the rest.
+void SymbolWriter::PutCode(HuffmanCode code) {
+  unsigned head = std::min(code.length, 16u);
+  PutBits(code.bits & 0xFFFF0000u, head);
+  if (code.length > head) PutBits(code.bits << 16, code.length - head);
+}
+
+void SymbolWriter::PutMatch(unsigned length, unsigned distance) {
+  PutSymbol(length + kMatchSymbolBias);
+  unsigned group = distance >> 6;
+  PutBits(static_cast<uint32_t>(kPositionGroups.codeOfGroup[group]) << 24,
+          kPositionGroups.codeLengthOfGroup[group]);
+  PutBits(static_cast<uint32_t>(distance & 0x3F) << 26, 6);
+}
+
+void SymbolWriter::Finish() {
+  if (count_ > 0) run_.WriteCodecByte(static_cast<uint8_t>(pending_ >> 24));
+  pending_ = 0;
+  count_ = 0;
 }
 
 }  // namespace compress::lzhuf

@@ -1,9 +1,12 @@
 // What the LZHUF decoder and encoder share: the sizes of the method, the
-// adaptive Huffman tree of literals and match lengths, and the fixed prefix
-// code for the upper 6 bits of match distances (the position groups).
+// adaptive Huffman tree of literals and match lengths, the fixed prefix
+// code for the upper 6 bits of match distances (the position groups), and
+// the writer that turns literals and matches into that bit string.
 #pragma once
 
 #include <cstdint>
+
+#include "compress/codec_frame.h"
 
 namespace compress::lzhuf {
 
@@ -96,5 +99,40 @@ constexpr PositionGroupTables MakePositionGroupTables() {
 
 inline constexpr PositionGroupTables kPositionGroups = MakePositionGroupTables();
 static_assert(kPositionGroups.codeOfGroup[63] == 0xFF, "the groups cover the byte values exactly");
+
+// Sends literals and matches through the run's WriteCodecByte, most
+// significant bit first, updating its own adaptive tree as it goes.
+class SymbolWriter {
+ public:
+  explicit SymbolWriter(TCompThreadSafety& run) : run_(run) {}
+
+  void PutLiteral(uint8_t byte) { PutSymbol(byte); }
+  // length 3..60, distance 0..4095 (the match starts distance + 1 bytes back).
+  void PutMatch(unsigned length, unsigned distance);
+  // Completes a partly filled last byte with zero bits.
+  void Finish();
+
+  const AdaptiveTree& Tree() const { return tree_; }
+
+ private:
+  void PutSymbol(unsigned symbol);
+  void PutCode(HuffmanCode code);
+
+  // The top n bits of bits (n up to 24; the bits below them are 0).
+  void PutBits(uint32_t bits, unsigned n) {
+    pending_ |= bits >> count_;
+    count_ += n;
+    while (count_ >= 8) {
+      run_.WriteCodecByte(static_cast<uint8_t>(pending_ >> 24));
+      pending_ <<= 8;
+      count_ -= 8;
+    }
+  }
+
+  TCompThreadSafety& run_;
+  AdaptiveTree tree_;
+  uint32_t pending_ = 0;
+  unsigned count_ = 0;
+};
 
 }  // namespace compress::lzhuf
