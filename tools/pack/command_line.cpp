@@ -15,7 +15,7 @@ std::vector<Command>& Table() {
 }  // namespace
 
 Arguments::Arguments(const std::vector<std::string>& args,
-                     const std::set<std::string>& optionNames) {
+                     const std::set<std::string>& optionNames, const std::set<std::string>& flagNames) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
@@ -23,6 +23,10 @@ Arguments::Arguments(const std::vector<std::string>& args,
       continue;
     }
     const std::string name = arg.substr(2);
+    if (flagNames.count(name)) {
+      flags_.insert(name);
+      continue;
+    }
     if (!optionNames.count(name)) throw UsageError("unknown option " + arg);
     if (i + 1 == args.size()) throw UsageError("option " + arg + " needs a value");
     options_.emplace_back(name, args[++i]);

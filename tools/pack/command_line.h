@@ -22,11 +22,14 @@ class UsageError : public std::runtime_error {
 // positional arguments, in order. Options may stand anywhere.
 class Arguments {
  public:
-  // optionNames: the options the command knows, each taking one value.
-  // Throws UsageError for an unknown option or a missing value.
-  Arguments(const std::vector<std::string>& args, const std::set<std::string>& optionNames);
+  // optionNames: the options the command knows, each taking one value;
+  // flagNames: those that take none. Throws UsageError for an unknown option
+  // or a missing value.
+  Arguments(const std::vector<std::string>& args, const std::set<std::string>& optionNames,
+            const std::set<std::string>& flagNames = {});
 
   std::optional<std::string> Option(const std::string& name) const;
+  bool Flag(const std::string& name) const { return flags_.count(name) != 0; }
   const std::vector<std::string>& Positionals() const { return positionals_; }
   // Throws UsageError unless there are at least min positional arguments
   // (and at most max, when given).
@@ -35,6 +38,7 @@ class Arguments {
  private:
   std::vector<std::pair<std::string, std::string>> options_;
   std::vector<std::string> positionals_;
+  std::set<std::string> flags_;
 };
 
 // A signed 32-bit number in decimal or, after 0x, hexadecimal; what names
@@ -47,6 +51,7 @@ struct Command {
   const char* summary;  // one line
   int (*run)(const Arguments& args);
   std::set<std::string> options;
+  std::set<std::string> flags = {};
 };
 
 // Adds a command to the table at start-up.

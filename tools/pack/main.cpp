@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    pack::Arguments arguments({args.begin() + 1, args.end()}, command->options);
+    pack::Arguments arguments({args.begin() + 1, args.end()}, command->options, command->flags);
     return command->run(arguments);
   } catch (const pack::UsageError& e) {
     std::cerr << "tolvane-pack " << command->name << ": " << e.what() << "\n"

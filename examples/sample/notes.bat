@@ -1,0 +1,4 @@
+@echo off
+echo Your notes:
+type "%~dp0Data\notes.txt"
+pause

@@ -1,0 +1,361 @@
+// The segment-set commands of tolvane-pack. "build" gathers the payload of a
+// setup folder (every file named by finstall.cfg, the licence, and the logo,
+// background picture and launch programs named by install.cfg), packs it into
+// a set disk.001, disk.002, ... and copies the configuration beside it.
+// Every payload file is stored under its bare name, since the setup program
+// unpacks the payload flat.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
+#include <stdexcept>
+
+#include "app/Routines.h"
+#include "config/InstallList.h"
+#include "config/ProfileView.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+#include "segment/Segment.h"
+#include "segment/set_writer.h"
+#include "tools/pack/command_line.h"
+
+namespace pack {
+namespace {
+
+using compress::TCompressionMethod;
+
+constexpr int64_t kArchiveLimit = int64_t{1} << 30;  // expanded bytes per archive, well below 2 GB
+const char kInstallConfig[] = "install.cfg";
+const char kInstallList[] = "finstall.cfg";
+const char kLicence[] = "license.txt";
+const char kSetBaseName[] = "disk";
+
+std::string WithBackslash(std::string folder) {
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+std::string FolderArgument(const std::string& hostPath) { return WithBackslash(platform::PathFromHost(hostPath)); }
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+TCompressionMethod MethodNamed(const std::string& name) {
+  static const std::map<std::string, TCompressionMethod> methods = {
+      {"none", TCompressionMethod::coNone}, {"rle", TCompressionMethod::coRLE},
+      {"lzh", TCompressionMethod::coLZH},   {"lh5", TCompressionMethod::coLZH5}};
+  auto found = methods.find(name);
+  if (found == methods.end()) throw UsageError("--method must be none, rle, lzh or lh5");
+  return found->second;
+}
+
+int64_t SegmentSizeOf(const std::string& text) {
+  int32_t size = ParseInt32(text, "segment size");
+  if (size <= static_cast<int32_t>(segment::kSegIdHeaderSize)) throw UsageError("--segment-size must be above 8 bytes");
+  return size;
+}
+
+// A scratch folder of its own for the reader's temporary files.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const char* host = nullptr;
+    for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
+      if ((host = std::getenv(name)) != nullptr) break;
+    }
+    const std::string base = WithBackslash(platform::PathFromHost(host ? host : "/tmp"));
+    std::mt19937_64 random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = base + "tolvane-pack-" + std::to_string(random() % 1000000000);
+      if (platform::CreateFolder(path_)) return;
+    }
+    throw std::runtime_error("cannot create a scratch folder in " + base);
+  }
+  ~ScratchFolder() { platform::RemoveFolder(path_); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void CopyWholeFile(const std::string& source, const std::string& destination) {
+  platform::TFileStream in(source, platform::OpenMode::ReadDenyWrite);
+  platform::TFileStream out(destination, platform::OpenMode::Create);
+  std::vector<uint8_t> chunk(65536);
+  while (size_t got = in.Read(chunk.data(), chunk.size())) out.WriteBuffer(chunk.data(), got);
+}
+
+// --- gathering the payload of a setup folder ---
+
+struct PayloadFile {
+  std::string source;
+  std::string name;  // the bare name it is stored and unpacked under
+  int64_t size = 0;
+};
+
+// Where a file named in the configuration is looked for, in order: a
+// relative path is taken from the setup folder; a path that does not exist
+// (such as the builder machine's C:\work\app\x.dll) falls back to the file
+// of that name in the setup folder.
+std::vector<std::string> SourceCandidates(const std::string& setupDir, std::string named) {
+  for (char& c : named) {
+    if (c == '/') c = '\\';
+  }
+  const bool absolute = named.rfind('\\', 0) == 0 || (named.size() > 1 && named[1] == ':');
+  std::string path = absolute ? named : setupDir + named;
+  std::string fallback = setupDir + segment::FileNamePart(named);
+  if (fallback == path) return {path};
+  return {path, fallback};
+}
+
+// The source field of a finstall.cfg line: what is left after the TAB and
+// then the comma separated destination fields.
+std::string SourceField(std::string line) {
+  std::string field;
+  while (line.find('\t') != std::string::npos) setup::SplitFirst(line, '\t', field);
+  while (line.find(',') != std::string::npos) setup::SplitFirst(line, ',', field);
+  return line;
+}
+
+class PayloadGatherer {
+ public:
+  explicit PayloadGatherer(std::string setupDir) : setupDir_(std::move(setupDir)) {}
+
+  void Add(const std::string& named, std::vector<PayloadFile>& group) {
+    const std::vector<std::string> candidates = SourceCandidates(setupDir_, named);
+    auto found = std::find_if(candidates.begin(), candidates.end(), platform::FileExists);
+    if (found == candidates.end()) {
+      problems_.push_back("missing source file " + named + ": " +
+                          (candidates.size() > 1 ? "neither " + candidates[0] + " nor " + candidates[1] + " exists"
+                                                 : candidates[0] + " does not exist"));
+      return;
+    }
+    const std::string& source = *found;
+    const std::string name = segment::FileNamePart(source);
+    auto [known, added] = byName_.emplace(LowerCase(name), source);
+    if (!added) {
+      if (LowerCase(known->second) != LowerCase(source)) {
+        problems_.push_back("two different files are named " + name + ": " + known->second + " and " + source);
+      }
+      return;
+    }
+    try {
+      platform::TFileStream file(source, platform::OpenMode::ReadDenyWrite);
+      group.push_back({source, name, file.Size()});
+    } catch (const platform::Exception& error) {
+      problems_.push_back(error.what());
+    }
+  }
+
+  // Raises one error listing every problem found.
+  void ThrowIfProblems() const {
+    if (problems_.empty()) return;
+    std::string message = "nothing was written:";
+    for (const std::string& problem : problems_) message += "\n  " + problem;
+    throw std::runtime_error(message);
+  }
+
+ private:
+  std::string setupDir_;
+  std::map<std::string, std::string> byName_;
+  std::vector<std::string> problems_;
+};
+
+struct Payload {
+  std::vector<PayloadFile> setupFiles;  // licence, pictures, launch programs
+  std::vector<PayloadFile> installFiles;
+};
+
+Payload GatherPayload(const std::string& setupDir) {
+  for (const char* name : {kInstallConfig, kInstallList}) {
+    if (!platform::FileExists(setupDir + name)) throw std::runtime_error("no " + std::string(name) + " in " + setupDir);
+  }
+  Payload payload;
+  PayloadGatherer gatherer(setupDir);
+  if (platform::FileExists(setupDir + kLicence)) gatherer.Add(kLicence, payload.setupFiles);
+  const config::ProfileView installConfig(setupDir + kInstallConfig);
+  for (const char* key : {"Logo File", "BitMap"}) {
+    std::string named = installConfig.ReadString("Setup Screen", key, "");
+    if (!named.empty()) gatherer.Add(named, payload.setupFiles);
+  }
+  for (const std::string& program : installConfig.ReadSection("Launch Applications")) {
+    gatherer.Add(program, payload.setupFiles);
+  }
+  platform::TStringList lines;
+  if (!config::ReadInstallList(setupDir + kInstallList, lines)) {
+    throw std::runtime_error("cannot read " + setupDir + kInstallList);
+  }
+  for (const std::string& line : lines.Lines()) {
+    std::string source = SourceField(line);
+    if (!segment::FileNamePart(source).empty()) gatherer.Add(source, payload.installFiles);
+  }
+  gatherer.ThrowIfProblems();
+  return payload;
+}
+
+// Archives of at most kArchiveLimit expanded bytes each, named templateName,
+// templateName2, ...
+void AddArchives(const std::string& templateName, const std::vector<PayloadFile>& files,
+                 std::vector<segment::SetArchive>& archives) {
+  int parts = 0;
+  int64_t filled = 0;
+  for (const PayloadFile& file : files) {
+    if (parts == 0 || (filled > 0 && filled + file.size > kArchiveLimit)) {
+      ++parts;
+      archives.push_back({parts == 1 ? templateName : templateName + std::to_string(parts), 0, {}});
+      filled = 0;
+    }
+    archives.back().files.push_back({file.source, file.name});
+    filled += file.size;
+  }
+}
+
+// Deletes the segments an earlier, longer set left after the new last one.
+void RemoveStaleSegments(const std::string& outDir, size_t written) {
+  for (uint32_t n = static_cast<uint32_t>(written) + 1;; ++n) {
+    std::string path = outDir + segment::SegmentFileName(kSetBaseName, "", n);
+    if (!platform::FileExists(path) || !platform::RemoveFile(path)) break;
+  }
+}
+
+int Build(const Arguments& args) {
+  args.ExpectPositionals(2, 2);
+  const std::vector<std::string>& folders = args.Positionals();
+  segment::SetWriteOptions options;
+  options.segmentSize = SegmentSizeOf(args.Option("segment-size").value_or("1440000"));
+  options.method = MethodNamed(args.Option("method").value_or("lh5"));
+  const std::string setupExe = args.Option("setup-exe").value_or("");
+  const std::string setupDir = FolderArgument(folders[0]);
+  const std::string outDir = FolderArgument(folders[1]);
+  const std::string setupExePath = setupExe.empty() ? "" : platform::PathFromHost(setupExe);
+  if (!setupExePath.empty() && !platform::FileExists(setupExePath)) {
+    throw std::runtime_error("nothing was written: missing setup program " + setupExePath);
+  }
+
+  Payload payload = GatherPayload(setupDir);
+  std::vector<segment::SetArchive> archives;
+  AddArchives("setup", payload.setupFiles, archives);
+  AddArchives("files", payload.installFiles, archives);
+
+  if (!platform::CreateFolderChain(outDir)) throw std::runtime_error("cannot create " + outDir);
+  options.folder = outDir.substr(0, outDir.size() - 1);
+  options.baseName = kSetBaseName;
+  segment::SetWriteReport report = segment::WriteSegmentSet(archives, options);
+  RemoveStaleSegments(outDir, report.segmentPaths.size());
+  for (const char* name : {kInstallConfig, kInstallList}) CopyWholeFile(setupDir + name, outDir + name);
+  if (setupExePath.empty()) {
+    std::cout << "No --setup-exe given: setup.exe is not copied.\n";
+  } else {
+    CopyWholeFile(setupExePath, outDir + "setup.exe");
+  }
+  std::cout << "Packed " << report.files << " files in " << archives.size() << " archives: " << report.bytesIn
+            << " bytes in, " << report.bytesOut << " bytes out, " << report.segmentPaths.size()
+            << " segments of at most " << options.segmentSize << " bytes in " << outDir << "\n";
+  return 0;
+}
+
+// --- reading sets ---
+
+// Shows the reader's prompts on the console and cancels them.
+class ConsoleDialogs : public segment::SegmentDialogs {
+ public:
+  bool InputDirectory(const std::string&, const std::string&, std::string&) override { return false; }
+  bool AskRetry(const std::string& message) override {
+    std::cerr << message << "\n";
+    return false;
+  }
+};
+
+void ConfigureReader(segment::TSegCompEZ& reader, const std::string& setDir, const std::string& scratch) {
+  reader.SetSegPopUp(false);
+  reader.SetSegBaseName(kSetBaseName);
+  reader.SetSegDir(setDir);
+  reader.SetSegTmpDir(scratch);
+}
+
+int List(const Arguments& args) {
+  args.ExpectPositionals(1, 1);
+  const std::vector<std::string>& folders = args.Positionals();
+  ConsoleDialogs dialogs;
+  ScratchFolder scratch;
+  segment::TSegCompEZ reader(&dialogs);
+  ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
+  reader.OnSegBeforeExpand = [](segment::TSegArcList& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+      const segment::TSegArc& arc = list[i];
+      std::cout << "archive " << arc.SeqNum << "  template \"" << arc.Template << "\"  " << arc.Files.Count()
+                << " files\n";
+      for (const std::string& name : arc.Files.Lines()) std::cout << "  " << name << "\n";
+    }
+    list.Clear();  // listed only: nothing is expanded
+  };
+  reader.ExpandSet();
+  return 0;
+}
+
+// The path under outDir for an entry written to path by an archive expanding
+// under targetPath: the entry's folders below targetPath are kept, and a
+// path that would climb out of outDir is refused.
+std::string InsideFolder(const std::string& outDir, const std::string& path, const std::string& targetPath) {
+  std::string rest = path;
+  if (!targetPath.empty() && LowerCase(rest.substr(0, targetPath.size())) == LowerCase(targetPath)) {
+    rest = rest.substr(targetPath.size());
+  }
+  if (rest.size() > 1 && rest[1] == ':') rest = rest.substr(2);
+  std::string inside;
+  std::string part;
+  rest += '\\';
+  for (char c : rest) {
+    if (c != '\\') {
+      part += c;
+      continue;
+    }
+    if (part == "..") throw std::runtime_error("refusing an entry that leaves the output folder: " + path);
+    if (!part.empty() && part != ".") inside += (inside.empty() ? "" : "\\") + part;
+    part.clear();
+  }
+  return outDir + inside;
+}
+
+int Extract(const Arguments& args) {
+  args.ExpectPositionals(2, 2);
+  const std::vector<std::string>& folders = args.Positionals();
+  const bool flat = args.Flag("flat");
+  const std::string outDir = FolderArgument(folders[1]);
+  if (!platform::CreateFolderChain(outDir)) throw std::runtime_error("cannot create " + outDir);
+  ConsoleDialogs dialogs;
+  ScratchFolder scratch;
+  segment::TSegCompEZ reader(&dialogs);
+  ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
+  int written = 0;
+  reader.OnCheckFile = [&](std::string& path, compress::TCProcessMode) {
+    path = flat ? outDir + segment::FileNamePart(path) : InsideFolder(outDir, path, reader.TargetPath());
+    ++written;
+  };
+  reader.ExpandSet();
+  std::cout << "Extracted " << written << " files from " << reader.ArcList().Count() << " archives into " << outDir
+            << "\n";
+  return 0;
+}
+
+const CommandRegistration kBuild({"build", "[--segment-size N] [--method none|rle|lzh|lh5] [--setup-exe PATH] SETUPDIR OUTDIR",
+                                  "packs a setup folder's payload into the segment set disk.001, disk.002, ... in OUTDIR, "
+                                  "with install.cfg, finstall.cfg and setup.exe beside it",
+                                  Build, {"segment-size", "method", "setup-exe"}});
+const CommandRegistration kSetList({"set-list", "SETDIR", "lists the archives of a segment set and their files", List,
+                                    {}});
+const CommandRegistration kSetExtract({"set-extract", "[--flat] SETDIR OUTDIR",
+                                       "expands a segment set into OUTDIR; --flat puts every file directly in OUTDIR, "
+                                       "as the setup program does",
+                                       Extract, {}, {"flat"}});
+
+}  // namespace
+}  // namespace pack
