@@ -21,14 +21,15 @@ std::vector<ProgramCandidate> ProgramCandidates(const std::string& commandLine) 
     size_t close = commandLine.find('"', start + 1);
     std::string program = commandLine.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
     std::string rest = close == std::string::npos ? "" : commandLine.substr(close + 1);
-    if (!program.empty()) candidates.push_back({WithDefaultExtension(program), rest});
+    if (!program.empty()) candidates.push_back({WithDefaultExtension(program), program, rest});
     return candidates;
   }
   for (size_t i = start; i <= commandLine.size(); ++i) {
     if (i < commandLine.size() && !IsBlank(commandLine[i])) continue;
-    if (i > start && !IsBlank(commandLine[i - 1]))
-      candidates.push_back({WithDefaultExtension(commandLine.substr(start, i - start)),
-                            i < commandLine.size() ? commandLine.substr(i) : ""});
+    if (i > start && !IsBlank(commandLine[i - 1])) {
+      std::string program = commandLine.substr(start, i - start);
+      candidates.push_back({WithDefaultExtension(program), program, commandLine.substr(i)});
+    }
   }
   return candidates;
 }

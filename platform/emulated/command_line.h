@@ -9,6 +9,7 @@ namespace platform::emulated {
 // One way of reading the program off a command line.
 struct ProgramCandidate {
   std::string program;    // as written, ".exe" added to a name without extension
+  std::string written;    // as written
   std::string arguments;  // the rest of the line
 };
 

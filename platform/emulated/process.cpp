@@ -62,7 +62,10 @@ bool SpawnAndWait(const std::string& hostProgram, const std::string& arguments) 
 bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
   bool started = false;
   for (const ProgramCandidate& candidate : emulated::ProgramCandidates(commandLine)) {
-    if (auto host = HostProgram(candidate.program)) {
+    // Host programs have no ".exe", so the name as written is tried as well.
+    auto host = HostProgram(candidate.program);
+    if (!host && candidate.written != candidate.program) host = HostProgram(candidate.written);
+    if (host) {
       started = SpawnAndWait(*host, candidate.arguments);
       break;
     }

@@ -1,0 +1,118 @@
+// The registry behaviour the setup relies on, on both backends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/registry.h"
+#include "tests/support/test_folder.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
+
+namespace {
+
+using platform::RegistryKey;
+using platform::RegistryRoot;
+
+class RegistryContract : public ::testing::Test {
+ protected:
+  RegistryContract() : base_("Software\\TolvaneTest\\" + folder_.Path().substr(folder_.Path().size() - 9, 8)) {}
+  ~RegistryContract() override { platform::DeleteRegistryKey(RegistryRoot::CurrentUser, base_); }
+
+  support::TestFolder folder_;
+  std::string base_;
+};
+
+TEST_F(RegistryContract, MissingKeysAreNotOpenedOrCreatedByReading) {
+  EXPECT_FALSE(RegistryKey::Open(RegistryRoot::CurrentUser, base_).IsOpen());
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::CurrentUser, base_, "Path"), "");
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, base_));
+  EXPECT_FALSE(platform::DeleteRegistryKey(RegistryRoot::CurrentUser, base_));
+}
+
+TEST_F(RegistryContract, StringsRoundTripWithNamesWithoutRegardToCase) {
+  {
+    RegistryKey key = RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, "\\" + base_ + "\\App");
+    ASSERT_TRUE(key.IsOpen());
+    key.WriteString("Install Path", "C:\\Program Files\\App");
+    key.WriteString("", "default value");
+    key.WriteString("INSTALL PATH", "C:\\Other");
+  }
+  RegistryKey key = RegistryKey::Open(RegistryRoot::CurrentUser, base_ + "\\APP");
+  ASSERT_TRUE(key.IsOpen());
+  EXPECT_EQ(key.ReadString("install path"), "C:\\Other");
+  EXPECT_EQ(key.ReadString(""), "default value");
+  EXPECT_EQ(key.ReadString("missing"), "");
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::CurrentUser, "\\" + base_ + "\\app", "Install Path"),
+            "C:\\Other");
+}
+
+TEST_F(RegistryContract, DeleteRemovesTheKeyWithEverythingBelow) {
+  platform::CreateRegistryKey(RegistryRoot::CurrentUser, base_ + "\\A\\B\\C");
+  RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, base_ + "\\A\\B").WriteString("v", "x");
+  platform::CreateRegistryKey(RegistryRoot::CurrentUser, base_ + "\\Sibling");
+
+  EXPECT_TRUE(platform::DeleteRegistryKey(RegistryRoot::CurrentUser, base_ + "\\a"));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, base_ + "\\A\\B\\C"));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, base_ + "\\A"));
+  EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, base_ + "\\Sibling"));
+  EXPECT_FALSE(platform::DeleteRegistryKey(RegistryRoot::CurrentUser, base_ + "\\A"));
+}
+
+TEST_F(RegistryContract, RootsAreSeparate) {
+  platform::CreateRegistryKey(RegistryRoot::CurrentUser, base_);
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, base_));
+}
+
+// Values of other types can only be put by the emulation's test control.
+TEST(EmulatedRegistry, OnlyStringTypesReadAsStrings) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an emulation control";
+#else
+  support::TestFolder folder;
+  platform::emulated::PutRegistryValue(RegistryRoot::LocalMachine, "Software\\X", "Size", platform::kRegDword,
+                                       std::string("\x10\0\0\0", 4));
+  platform::emulated::PutRegistryValue(RegistryRoot::LocalMachine, "Software\\X", "Home",
+                                       platform::kRegExpandString, std::string("%SystemRoot%\\x\0", 15));
+  RegistryKey key = RegistryKey::Open(RegistryRoot::LocalMachine, "software\\x");
+  ASSERT_TRUE(key.IsOpen());
+  EXPECT_EQ(key.ReadString("Home"), "%SystemRoot%\\x");
+  try {
+    key.ReadString("Size");
+    ADD_FAILURE() << "no error";
+  } catch (const platform::ERegistryException& error) {
+    EXPECT_STREQ(error.what(), "Invalid data type for 'Size'");
+  }
+#endif
+}
+
+TEST(EmulatedRegistry, RefusedWritesRaiseTheSetupsMessages) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an emulation control";
+#else
+  support::TestFolder folder;
+  RegistryKey key = RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, "Software\\Y");
+  ASSERT_TRUE(key.IsOpen());
+  platform::emulated::SetWindowsFolder("C:\\NOWHERE");  // the registry file cannot be written
+  EXPECT_FALSE(RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, "Software\\Z").IsOpen());
+  EXPECT_THROW(
+      {
+        try {
+          platform::CreateRegistryKey(RegistryRoot::CurrentUser, "Software\\Z");
+        } catch (const platform::ERegistryException& error) {
+          EXPECT_STREQ(error.what(), "Failed to create key Software\\Z");
+          throw;
+        }
+      },
+      platform::ERegistryException);
+  try {
+    key.WriteString("Value", "x");
+    ADD_FAILURE() << "no error";
+  } catch (const platform::ERegistryException& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Value'");
+  }
+  platform::emulated::SetWindowsFolder("C:\\WINDOWS");
+#endif
+}
+
+}  // namespace

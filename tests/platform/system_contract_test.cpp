@@ -1,0 +1,177 @@
+// Processes, shell, links, restart and clock, on both backends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/links.h"
+#include "platform/process.h"
+#include "platform/restart.h"
+#include "platform/shell.h"
+#include "tests/support/test_folder.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
+
+namespace {
+
+// This test program as the child starts it: a Windows path the child's own
+// platform layer can reach (natively through drive Z:).
+std::string ThisProgram() {
+  const std::string argv0 = ::testing::internal::GetArgvs().front();
+#ifdef _WIN32
+  return platform::FullPath(argv0);
+#else
+  return platform::PathFromHost(std::filesystem::absolute(argv0).string());
+#endif
+}
+
+// The path the child program sees for a file of ours.
+std::string PathForChild(const std::string& path) {
+#ifdef _WIN32
+  return path;
+#else
+  return platform::PathFromHost(*platform::emulated::HostPath(path));
+#endif
+}
+
+// Started as a child by RunsAProgramAndWaitsForIt: writes its last argument's
+// name as a marker file holding "ran".
+TEST(ProcessChild, DISABLED_WritesMarker) {
+  support::WriteWholeFile(::testing::internal::GetArgvs().back(), "ran");
+}
+
+TEST(ProcessContract, RunsAProgramAndWaitsForIt) {
+  support::TestFolder folder;
+  const std::string marker = folder.Path() + "marker.txt";
+  const std::string commandLine = "\"" + ThisProgram() +
+                                  "\" --gtest_filter=ProcessChild.DISABLED_WritesMarker "
+                                  "--gtest_also_run_disabled_tests \"" +
+                                  PathForChild(marker) + "\"";
+  ASSERT_TRUE(platform::RunProcessAndWait(commandLine, platform::kShowHide));
+  EXPECT_EQ(support::ReadWholeFile(marker), "ran");  // written before the call returned
+}
+
+TEST(ProcessContract, MissingProgramIsNotStarted) {
+  support::TestFolder folder;
+  for (const std::string& commandLine : {folder.Path() + "missing.exe", "\"" + folder.Path() + "no such\\prog.exe\" /x",
+                                         folder.Path() + "missing"})
+    EXPECT_FALSE(platform::RunProcessAndWait(commandLine, platform::kShowShow)) << commandLine;
+}
+
+TEST(ShellContract, IconIndexesComeFromTheShell) {
+  support::TestFolder folder;
+  support::WriteWholeFile(folder.Path() + "a.txt", "a");
+  support::WriteWholeFile(folder.Path() + "b.TXT", "b");
+  const int text = platform::FileIconIndex(folder.Path() + "a.txt");
+  EXPECT_GE(text, 0);
+  EXPECT_EQ(platform::FileIconIndex(folder.Path() + "b.TXT"), text);
+  EXPECT_GE(platform::FileIconIndex(folder.Path()), 0);
+  EXPECT_EQ(platform::FileIconIndex(folder.Path() + "missing.txt"), -1);
+}
+
+class LinkContract : public ::testing::Test {
+ protected:
+  LinkContract() {
+    support::WriteWholeFile(folder_.Path() + "app.exe", "MZ");
+    link_.target = folder_.Path() + "app.exe";
+    link_.arguments = "/quiet \"two words\"";
+    link_.workingFolder = folder_.Path();
+    link_.description = "Tolvane App";
+    link_.iconPath = folder_.Path() + "app.ico";
+    link_.iconIndex = 2;
+    link_.showCommand = platform::kShowMaximized;
+  }
+  support::TestFolder folder_;
+  platform::ShellLink link_;
+};
+
+TEST_F(LinkContract, LinksRoundTrip) {
+  const std::string path = folder_.Path() + "Tolvane App.lnk";
+  ASSERT_TRUE(platform::SaveShellLink(link_, path));
+  auto read = platform::LoadShellLink(path);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->target, link_.target);
+  EXPECT_EQ(read->arguments, link_.arguments);
+  EXPECT_EQ(read->workingFolder, link_.workingFolder);
+  EXPECT_EQ(read->description, link_.description);
+  EXPECT_EQ(read->iconPath, link_.iconPath);
+  EXPECT_EQ(read->iconIndex, 2);
+#ifndef _WIN32  // wine's shell stores the show command but reads it back as normal
+  EXPECT_EQ(read->showCommand, platform::kShowMaximized);
+#endif
+
+  // For a check of the Windows build's links by lnkinfo on the host
+  // (tests/platform/check_wine_links.sh).
+  if (const char* keep = std::getenv("TOLVANE_KEEP_LINKS"))
+    support::WriteWholeFile(std::string(keep) + "\\wine.lnk", support::ReadWholeFile(path));
+
+  // A save replaces the file; an empty icon location stays empty.
+  link_.iconPath.clear();
+  link_.iconIndex = 0;
+  ASSERT_TRUE(platform::SaveShellLink(link_, path));
+  EXPECT_EQ(platform::LoadShellLink(path)->iconPath, "");
+}
+
+TEST_F(LinkContract, SaveIntoMissingFolderFailsAndJunkIsNoLink) {
+  EXPECT_FALSE(platform::SaveShellLink(link_, folder_.Path() + "missing\\x.lnk"));
+  support::WriteWholeFile(folder_.Path() + "junk.lnk", "not a link at all");
+  EXPECT_FALSE(platform::LoadShellLink(folder_.Path() + "junk.lnk").has_value());
+  EXPECT_FALSE(platform::LoadShellLink(folder_.Path() + "missing.lnk").has_value());
+}
+
+// The emulated backend writes the real format: lnkinfo, an independent
+// reader, must show what went in.
+TEST_F(LinkContract, LnkinfoReadsEmulatedLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "checked on the host by tests/platform/check_wine_links.sh";
+#else
+  if (std::system("lnkinfo -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "lnkinfo is not installed";
+  const std::string path = folder_.Path() + "App.lnk";
+  ASSERT_TRUE(platform::SaveShellLink(link_, path));
+  const std::string host = *platform::emulated::HostPath(path);
+  ASSERT_EQ(std::system(("lnkinfo '" + host + "' > '" + host + ".txt' 2>&1").c_str()), 0);
+  std::stringstream shown;
+  shown << std::ifstream(host + ".txt").rdbuf();
+  for (const std::string& expected :
+       {"Local path\t\t\t: " + link_.target, "Command line arguments\t\t: " + link_.arguments,
+        "Working directory\t\t: " + link_.workingFolder, "Description\t\t\t: " + link_.description,
+        "Icon location\t\t\t: " + link_.iconPath})
+    EXPECT_NE(shown.str().find(expected), std::string::npos) << expected << "\nin:\n" << shown.str();
+#endif
+}
+
+TEST(RestartContract, PrivilegesAreAdjustedByName) {
+  EXPECT_TRUE(platform::SetProcessPrivilege("SeShutdownPrivilege", true));
+  EXPECT_TRUE(platform::SetProcessPrivilege("SeShutdownPrivilege", false));
+  EXPECT_FALSE(platform::SetProcessPrivilege("SeNoSuchPrivilege", true));
+}
+
+TEST(RestartContract, ExitRequestIsRecordedNeverCarriedOut) {
+#ifdef _WIN32
+  GTEST_SKIP() << "would end the wine session";
+#else
+  platform::emulated::ClearRequests();
+  platform::SetProcessPrivilege("SeShutdownPrivilege", true);
+  EXPECT_TRUE(platform::RequestExitWindows(platform::kExitReboot));
+  platform::SetProcessPrivilege("SeShutdownPrivilege", false);
+  ASSERT_EQ(platform::emulated::ExitRequests().size(), 1u);
+  EXPECT_EQ(platform::emulated::ExitRequests()[0].flags, platform::kExitReboot);
+  EXPECT_TRUE(platform::emulated::ExitRequests()[0].shutdownPrivilegeEnabled);
+#endif
+}
+
+TEST(ClockContract, LocalTimeHasPlausibleFields) {
+  const platform::LocalTime now = platform::CurrentLocalTime();
+  EXPECT_GE(now.year, 2020);
+  EXPECT_TRUE(now.month >= 1 && now.month <= 12 && now.day >= 1 && now.day <= 31);
+  EXPECT_TRUE(now.dayOfWeek >= 0 && now.dayOfWeek <= 6 && now.hour <= 23 && now.minute <= 59);
+  EXPECT_TRUE(now.second <= 59 && now.milliseconds <= 999);
+}
+
+}  // namespace
