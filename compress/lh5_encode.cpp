@@ -1,0 +1,543 @@
+// -lh5- encoder: a Patricia tree of the window's strings finds the longest
+// (and among those the nearest) match, one-step lazy matching picks between
+// a match and a literal, and the items are coded in blocks with static
+// Huffman codes limited to 16 bits.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "compress/codecs.h"
+#include "compress/lh5_tables.h"
+
+namespace compress {
+namespace {
+
+using namespace lh5;
+
+// Text positions run from kWindowSize to 2 * kWindowSize; at the top the
+// buffer moves down by kWindowSize. kMaxMatch bytes of look-ahead follow.
+constexpr int kTextSize = 2 * kWindowSize + kMaxMatch;
+constexpr int kFirstPosition = kWindowSize + kMaxMatch;
+constexpr int kMoveAt = 2 * kWindowSize;
+
+struct Match {
+  int length = 0;
+  int position = 0;
+};
+
+// A Patricia tree of the strings (kMaxMatch bytes each) at the last
+// kWindowSize text positions. Node ids: 1..8191 inner nodes, 8192..8447 the
+// root of each first byte, 8192..16383 leaves (a leaf's id is the text
+// position it was inserted at; roots never hang in the tree, so their ids
+// can share the link arrays with leaves). The children of a node are found
+// through a multiplicative hash of (node, next byte) whose chains run
+// through next_; a wide table keeps the chains short.
+class MatchFinder {
+ public:
+  explicit MatchFinder(const uint8_t* text) : text_(text) {
+    for (int node = kInnerNodes - 1; node >= 1; --node) free_.push_back(static_cast<uint16_t>(node));
+    for (int c = 0; c < 256; ++c) level_[kFirstRoot + c] = 1;
+  }
+
+  // Removes the leaf that leaves the window when pos is inserted.
+  void Remove(int pos) { DeleteLeaf(pos); }
+
+  // Inserts the string at pos; returns the longest match among the strings
+  // already in the tree, the most recent one among equals.
+  Match Insert(int pos) {
+    pos_ = pos;
+    int q = kFirstRoot + text_[pos];
+    int matched = 1;
+    int qNewest = 0;  // id of the newest string under q, before this one
+    ResumeFromLastMatch(q, matched, qNewest);
+    for (;;) {
+      uint8_t c = text_[pos + matched];
+      int r = Child(q, c);
+      if (r == kNil) {
+        Link(q, c, pos);
+        ++childCount_[q];
+        return Remember(IsRoot(q) ? 0 : matched, qNewest);
+      }
+      int rNewest = IsLeaf(r) ? r : position_[r];
+      int rText = Real(rNewest);
+      int rLevel = IsLeaf(r) ? kMaxMatch : level_[r];
+      int k = matched + 1;
+      while (k < rLevel && text_[rText + k] == text_[pos + k]) ++k;
+      if (k < rLevel) {
+        Split(r, rText, k, pos);
+        return Remember(k, rNewest);
+      }
+      if (IsLeaf(r)) {
+        // A whole-length repeat: the new string takes the old one's place.
+        TakePlace(r, pos);
+        return Remember(kMaxMatch, r);
+      }
+      position_[r] = static_cast<uint16_t>(pos);
+      q = r;
+      qNewest = rNewest;
+      matched = rLevel;
+    }
+  }
+
+ private:
+  static constexpr int kNil = 0;
+  static constexpr int kInnerNodes = kWindowSize;
+  static constexpr int kFirstRoot = kWindowSize;
+  static constexpr int kTreeNodes = kFirstRoot + 256;
+  static constexpr int kLinkNodes = 2 * kWindowSize;
+  static constexpr int kHashBits = 15;
+  static constexpr int kHashSlots = 1 << kHashBits;
+
+  static bool IsLeaf(int node) { return node >= kFirstRoot; }  // for nodes in the tree
+  static bool IsRoot(int node) { return node >= kFirstRoot; }  // for parents
+  static int Hash(int node, uint8_t c) {
+    uint32_t key = (static_cast<uint32_t>(node) << 8) | c;
+    return kLinkNodes + static_cast<int>((key * 2654435761u) >> (32 - kHashBits));
+  }
+
+  // Leaves inserted before the last buffer move have ids above pos_ and
+  // their text now lies kWindowSize lower.
+  int Real(int id) const { return id > pos_ ? id - kWindowSize : id; }
+
+  int Child(int q, uint8_t c) const {
+    int r = next_[Hash(q, c)];
+    while (r != kNil && parent_[r] != q) r = next_[r];
+    return r;
+  }
+
+  void Link(int q, uint8_t c, int r) {
+    int slot = Hash(q, c);
+    int first = next_[slot];
+    next_[slot] = static_cast<uint16_t>(r);
+    prev_[r] = static_cast<uint16_t>(slot);
+    next_[r] = static_cast<uint16_t>(first);
+    if (first != kNil) prev_[first] = static_cast<uint16_t>(r);
+    parent_[r] = static_cast<uint16_t>(q);
+  }
+
+  void Unlink(int r) {
+    int before = prev_[r], after = next_[r];
+    next_[before] = static_cast<uint16_t>(after);
+    if (after != kNil) prev_[after] = static_cast<uint16_t>(before);
+    parent_[r] = kNil;
+  }
+
+  Match Remember(int length, int id) {
+    lastLength_ = length;
+    lastId_ = id;
+    return length == 0 ? Match{} : Match{length, Real(id)};
+  }
+
+  // The string before pos matched lastLength_ bytes of string lastId_, so
+  // the string at pos shares one byte less with the string after that one:
+  // the search may begin at the deepest node on that string's path that is
+  // not deeper, once the nodes above it have taken pos as their newest.
+  void ResumeFromLastMatch(int& q, int& matched, int& qNewest) {
+    if (lastLength_ < 4) return;
+    int follower = lastId_ + 1 == kLinkNodes ? kWindowSize : lastId_ + 1;
+    int node = parent_[follower];
+    if (node == kNil) return;  // replaced by a whole-length repeat
+    while (level_[node] >= lastLength_) node = parent_[node];
+    if (IsRoot(node)) return;
+    q = node;
+    matched = level_[node];
+    qNewest = position_[node];
+    for (; !IsRoot(node); node = parent_[node]) position_[node] = static_cast<uint16_t>(pos_);
+  }
+
+  // r takes old's place under old's parent.
+  void TakePlace(int old, int r) {
+    int before = prev_[old], after = next_[old];
+    prev_[r] = static_cast<uint16_t>(before);
+    next_[r] = static_cast<uint16_t>(after);
+    next_[before] = static_cast<uint16_t>(r);
+    if (after != kNil) prev_[after] = static_cast<uint16_t>(r);
+    parent_[r] = parent_[old];
+    parent_[old] = kNil;
+  }
+
+  // Puts a new inner node at depth k above r (whose newest string lies at
+  // rText), holding r and the new leaf.
+  void Split(int r, int rText, int k, int pos) {
+    int node = free_.back();
+    free_.pop_back();
+    level_[node] = static_cast<uint16_t>(k);
+    position_[node] = static_cast<uint16_t>(pos);
+    childCount_[node] = 2;
+    TakePlace(r, node);
+    Link(node, text_[rText + k], r);
+    Link(node, text_[pos + k], pos);
+  }
+
+  // An inner node always has two children or more and remembers its newest
+  // string, which is never the oldest one, the only kind that is deleted.
+  void DeleteLeaf(int leaf) {
+    int q = parent_[leaf];
+    if (q == kNil) return;
+    Unlink(leaf);
+    if (--childCount_[q] > 1 || IsRoot(q)) return;
+    int child = position_[q];
+    while (parent_[child] != q) child = parent_[child];
+    Unlink(child);
+    TakePlace(q, child);
+    free_.push_back(static_cast<uint16_t>(q));
+  }
+
+  const uint8_t* text_;
+  int pos_ = 0;
+  int lastLength_ = 0;  // the match found for the previous position
+  int lastId_ = 0;
+  uint16_t level_[kTreeNodes] = {};
+  uint16_t childCount_[kTreeNodes] = {};
+  uint16_t position_[kTreeNodes] = {};
+  uint16_t parent_[kLinkNodes] = {};
+  uint16_t prev_[kLinkNodes] = {};
+  uint16_t next_[kHashSlots + kLinkNodes] = {};
+  std::vector<uint16_t> free_;
+};
+
+// Bits to the output, most significant first; only whole bytes leave.
+class BitWriter {
+ public:
+  explicit BitWriter(TCompThreadSafety& run) : run_(run) {}
+
+  void Put(int n, uint32_t value) {
+    if (n == 0) return;
+    bits_ = (bits_ << n) | (value & ((1u << n) - 1));
+    held_ += n;
+    while (held_ >= 8) {
+      held_ -= 8;
+      run_.WriteCodecByte(static_cast<uint8_t>(bits_ >> held_));
+    }
+  }
+
+ private:
+  TCompThreadSafety& run_;
+  uint64_t bits_ = 0;
+  int held_ = 0;
+};
+
+// A Huffman code for one alphabet.
+struct HuffmanCode {
+  std::vector<uint8_t> lengths;
+  std::vector<uint16_t> codes;
+  int single = -1;  // the one symbol of a code that needs no bits, else -1
+
+  explicit HuffmanCode(int alphabet) : lengths(alphabet), codes(alphabet) {}
+  void Put(BitWriter& out, int symbol) const { out.Put(lengths[symbol], codes[symbol]); }
+};
+
+// Code lengths of an optimal code, deepened where needed to fit 16 bits.
+void AssignLengths(const uint32_t* freq, HuffmanCode& code) {
+  int n = static_cast<int>(code.lengths.size());
+  std::vector<uint32_t> weight(freq, freq + n);
+  std::vector<int> parent(2 * n, -1);
+  using Entry = std::pair<uint32_t, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
+  for (int s = 0; s < n; ++s) {
+    if (freq[s] != 0) heap.push({freq[s], s});
+  }
+  int next = n;
+  while (heap.size() > 1) {
+    Entry a = heap.top();
+    heap.pop();
+    Entry b = heap.top();
+    heap.pop();
+    parent[a.second] = parent[b.second] = next;
+    heap.push({a.first + b.first, next++});
+  }
+  std::vector<int> depth(next, 0);
+  for (int node = next - 2; node >= 0; --node) {
+    if (parent[node] >= 0) depth[node] = depth[parent[node]] + 1;
+  }
+  std::vector<int> used;
+  uint32_t perLength[kMaxCodeLength + 1] = {};
+  for (int s = 0; s < n; ++s) {
+    if (freq[s] == 0) continue;
+    used.push_back(s);
+    ++perLength[std::min(depth[s], kMaxCodeLength)];
+  }
+  // Folding deeper codes into 16 bits over-fills the code space; move codes
+  // down a level, one unit of excess at a time, until it fits exactly.
+  uint32_t space = 0;
+  for (int k = 1; k <= kMaxCodeLength; ++k) space += perLength[k] << (kMaxCodeLength - k);
+  for (; space > (1u << kMaxCodeLength); --space) {
+    --perLength[kMaxCodeLength];
+    for (int k = kMaxCodeLength - 1; k > 0; --k) {
+      if (perLength[k] != 0) {
+        --perLength[k];
+        perLength[k + 1] += 2;
+        break;
+      }
+    }
+  }
+  // Hand the lengths out again, longest to the least frequent.
+  std::stable_sort(used.begin(), used.end(), [&](int a, int b) {
+    return depth[a] != depth[b] ? depth[a] > depth[b] : freq[a] < freq[b];
+  });
+  auto symbol = used.begin();
+  for (int k = kMaxCodeLength; k > 0; --k) {
+    for (uint32_t i = 0; i < perLength[k]; ++i) code.lengths[*symbol++] = static_cast<uint8_t>(k);
+  }
+}
+
+void MakeCode(const uint32_t* freq, HuffmanCode& code) {
+  int n = static_cast<int>(code.lengths.size());
+  std::fill(code.lengths.begin(), code.lengths.end(), 0);
+  int usedCount = static_cast<int>(std::count_if(freq, freq + n, [](uint32_t f) { return f != 0; }));
+  if (usedCount <= 1) {
+    code.single = usedCount == 0 ? 0 : static_cast<int>(std::find_if(freq, freq + n, [](uint32_t f) { return f != 0; }) - freq);
+    return;
+  }
+  code.single = -1;
+  AssignLengths(freq, code);
+  uint32_t first[kMaxCodeLength + 1];
+  CanonicalFirstCodes(code.lengths.data(), n, first);
+  for (int s = 0; s < n; ++s) {
+    int k = code.lengths[s];
+    if (k == 0) continue;
+    code.codes[s] = static_cast<uint16_t>(first[k] >> (kMaxCodeLength - k));
+    first[k] += 1u << (kMaxCodeLength - k);
+  }
+}
+
+// The block buffer: a flag byte before every 8 items, then one byte per
+// literal and three per match (length symbol - 256, distance high, low).
+class BlockCoder {
+ public:
+  explicit BlockCoder(TCompThreadSafety& run) : out_(run) {}
+
+  void AddLiteral(uint8_t c) {
+    StartItem();
+    buffer_[used_++] = c;
+    ++literalFreq_[c];
+  }
+
+  void AddMatch(int length, int distance) {
+    StartItem();
+    int symbol = length + kLengthBias;
+    buffer_[flagAt_] |= flagMask_;
+    buffer_[used_++] = static_cast<uint8_t>(symbol - 256);
+    buffer_[used_++] = static_cast<uint8_t>(distance >> 8);
+    buffer_[used_++] = static_cast<uint8_t>(distance);
+    ++literalFreq_[symbol];
+    ++positionFreq_[BitLength(static_cast<uint32_t>(distance))];
+  }
+
+  // Sends the last block and completes the last byte.
+  void Finish() {
+    SendBlock();
+    out_.Put(7, 0);
+  }
+
+ private:
+  static constexpr int kBufferSize = 16384;
+  static constexpr int kSendAt = kBufferSize - 3 * 8;
+
+  void StartItem() {
+    flagMask_ >>= 1;
+    if (flagMask_ != 0) return;
+    flagMask_ = 0x80;
+    if (used_ >= kSendAt) SendBlock();
+    flagAt_ = used_++;
+    buffer_[flagAt_] = 0;
+  }
+
+  void SendBlock() {
+    if (used_ == 0) return;
+    uint32_t items = 0;
+    for (uint32_t f : literalFreq_) items += f;
+    MakeCode(literalFreq_, literal_);
+    out_.Put(16, items);
+    if (literal_.single >= 0) {
+      out_.Put(kCodeLengthCountBits, 0);
+      out_.Put(kCodeLengthCountBits, 0);
+      out_.Put(kLiteralCountBits, 0);
+      out_.Put(kLiteralCountBits, static_cast<uint32_t>(literal_.single));
+    } else {
+      WriteLiteralLengths();
+    }
+    MakeCode(positionFreq_, position_);
+    WriteShortLengths(position_, kPositionCountBits, false);
+    WriteItems();
+    std::fill(std::begin(literalFreq_), std::end(literalFreq_), 0);
+    std::fill(std::begin(positionFreq_), std::end(positionFreq_), 0);
+    used_ = 0;
+  }
+
+  void WriteItems() {
+    uint8_t flags = 0;
+    uint8_t mask = 0;
+    for (int i = 0; i < used_;) {
+      mask >>= 1;
+      if (mask == 0) {
+        flags = buffer_[i++];
+        mask = 0x80;
+      }
+      if ((flags & mask) == 0) {
+        literal_.Put(out_, buffer_[i++]);
+        continue;
+      }
+      literal_.Put(out_, buffer_[i] + 256);
+      int distance = (buffer_[i + 1] << 8) | buffer_[i + 2];
+      i += 3;
+      int j = BitLength(static_cast<uint32_t>(distance));
+      position_.Put(out_, j);
+      if (j > 1) out_.Put(j - 1, static_cast<uint32_t>(distance));
+    }
+  }
+
+  // Calls emit(symbol, extra bit count, extra bits) for each code-length
+  // symbol that describes the literal/length lengths up to the last used.
+  template <typename Emit>
+  void ForEachLengthSymbol(Emit emit) const {
+    int n = UsedListLength(literal_.lengths.data(), kLiteralAlphabet);
+    for (int i = 0; i < n;) {
+      int length = literal_.lengths[i++];
+      if (length != 0) {
+        emit(length + 2, 0, 0);
+        continue;
+      }
+      int run = 1;
+      for (; i < n && literal_.lengths[i] == 0; ++i) ++run;
+      if (run <= 2) {
+        for (int k = 0; k < run; ++k) emit(0, 0, 0);
+      } else if (run <= 18) {
+        emit(1, 4, run - 3);
+      } else if (run == 19) {
+        emit(0, 0, 0);
+        emit(1, 4, 15);
+      } else {
+        emit(2, kLiteralCountBits, run - 20);
+      }
+    }
+  }
+
+  void WriteLiteralLengths() {
+    uint32_t freq[kCodeLengthAlphabet] = {};
+    ForEachLengthSymbol([&](int symbol, int, int) { ++freq[symbol]; });
+    MakeCode(freq, codeLength_);
+    WriteShortLengths(codeLength_, kCodeLengthCountBits, true);
+    out_.Put(kLiteralCountBits, static_cast<uint32_t>(UsedListLength(literal_.lengths.data(), kLiteralAlphabet)));
+    ForEachLengthSymbol([&](int symbol, int extraBits, int extra) {
+      codeLength_.Put(out_, symbol);
+      out_.Put(extraBits, static_cast<uint32_t>(extra));
+    });
+  }
+
+  // A count, then each length below 7 in 3 bits and longer ones as a run of
+  // 1 bits closed by a 0; or a zero count and the single symbol.
+  void WriteShortLengths(const HuffmanCode& code, int countBits, bool zeroRun) {
+    if (code.single >= 0) {
+      out_.Put(countBits, 0);
+      out_.Put(countBits, static_cast<uint32_t>(code.single));
+      return;
+    }
+    int n = static_cast<int>(code.lengths.size());
+    int m = UsedListLength(code.lengths.data(), n);
+    out_.Put(countBits, static_cast<uint32_t>(m));
+    for (int i = 0; i < m;) {
+      int length = code.lengths[i++];
+      if (length < 7) {
+        out_.Put(3, static_cast<uint32_t>(length));
+      } else {
+        out_.Put(length - 3, (1u << (length - 3)) - 2);
+      }
+      if (zeroRun && i == kZeroRunAfter) {
+        int zeros = 0;
+        while (zeros < 3 && i + zeros < n && code.lengths[i + zeros] == 0) ++zeros;
+        out_.Put(2, static_cast<uint32_t>(zeros));
+        i += zeros;
+      }
+    }
+  }
+
+  static int UsedListLength(const uint8_t* lengths, int n) {
+    while (n > 0 && lengths[n - 1] == 0) --n;
+    return n;
+  }
+
+  BitWriter out_;
+  uint8_t buffer_[kBufferSize];
+  int used_ = 0;
+  int flagAt_ = 0;
+  uint8_t flagMask_ = 0;
+  uint32_t literalFreq_[kLiteralAlphabet] = {};
+  uint32_t positionFreq_[kPositionAlphabet] = {};
+  HuffmanCode literal_{kLiteralAlphabet};
+  HuffmanCode position_{kPositionAlphabet};
+  HuffmanCode codeLength_{kCodeLengthAlphabet};
+};
+
+class Lh5Encoder {
+ public:
+  explicit Lh5Encoder(TCompThreadSafety& run) : run_(run), blocks_(run) {}
+
+  void Run() {
+    int got = ReadSource(text_ + kFirstPosition, kWindowSize);
+    if (got == 0) return;
+    std::memset(text_ + kFirstPosition + got, ' ', kWindowSize - got);
+    remainder_ = got;
+    pos_ = kFirstPosition;
+    Match match = Limit(finder_.Insert(pos_));
+    while (remainder_ > 0) {
+      Match last = match;
+      match = Advance();
+      if (match.length > last.length || last.length < kMinMatch) {
+        blocks_.AddLiteral(text_[pos_ - 1]);
+        continue;
+      }
+      blocks_.AddMatch(last.length, (pos_ - last.position - 2) & kWindowMask);
+      for (int k = last.length - 1; k > 0; --k) match = Advance();
+    }
+    blocks_.Finish();
+  }
+
+ private:
+  // Reads up to n source bytes to dest; stops for good at EndOfInput.
+  int ReadSource(uint8_t* dest, int n) {
+    int got = 0;
+    while (got < n && !run_.EndOfInput()) {
+      uint8_t b = run_.ReadCodecByte();
+      if (run_.EndOfInput()) break;
+      dest[got++] = b;
+    }
+    return got;
+  }
+
+  Match Advance() {
+    --remainder_;
+    if (++pos_ == kMoveAt) MoveText();
+    finder_.Remove(pos_);
+    return Limit(finder_.Insert(pos_));
+  }
+
+  void MoveText() {
+    std::memmove(text_, text_ + kWindowSize, kTextSize - kWindowSize);
+    remainder_ += ReadSource(text_ + kFirstPosition, kWindowSize);
+    pos_ = kWindowSize;
+  }
+
+  Match Limit(Match m) const {
+    m.length = std::min(m.length, remainder_);
+    return m;
+  }
+
+  TCompThreadSafety& run_;
+  uint8_t text_[kTextSize] = {};
+  MatchFinder finder_{text_};
+  BlockCoder blocks_;
+  int pos_ = 0;
+  int remainder_ = 0;
+};
+
+}  // namespace
+
+void EncodeLH5(TCompThreadSafety& run) {
+  auto encoder = std::make_unique<Lh5Encoder>(run);
+  encoder->Run();
+}
+
+}  // namespace compress
