@@ -106,12 +106,21 @@ std::vector<std::string> ReadProfileKeys(const std::string& file, const std::str
 bool WriteProfileEntry(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
   const std::string path = ProfilePath(file);
-  std::optional<std::string> bytes = FileExists(path) ? ReadFileBytes(path) : std::string();
-  if (!bytes) return false;
-  ProfileText text(*bytes);
-  text.Set(section, key, value);
-  if (!WriteFileBytes(path, text.Bytes())) return false;
-  if (auto stamp = StampOf(path)) Cache().emplace(CachedText{*stamp, std::move(text)});
+  auto stamp = StampOf(path);
+  std::optional<ProfileText> text;
+  if (!stamp) {
+    text.emplace("");
+  } else if (Cache() && Cache()->stamp == *stamp) {
+    text.emplace(std::move(Cache()->text));
+    Cache().reset();
+  } else if (auto bytes = ReadFileBytes(path)) {
+    text.emplace(*bytes);
+  } else {
+    return false;
+  }
+  text->Set(section, key, value);
+  if (!WriteFileBytes(path, text->Bytes())) return false;
+  if (auto written = StampOf(path)) Cache().emplace(CachedText{*written, std::move(*text)});
   return true;
 }
 
