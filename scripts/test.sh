@@ -25,6 +25,7 @@ windows_x64_tests() {
   configure_and_build windows-x64
   use_fresh_wine_prefix
   ctest --test-dir "$root/build/windows-x64" --output-on-failure
+  sh "$root/tests/platform/check_wine_links.sh" "$root/build/windows-x64"
   /usr/lib/wine/wineserver -k || true
   rm -rf "$WINEPREFIX"
 }
