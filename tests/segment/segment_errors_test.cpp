@@ -17,18 +17,7 @@ const Entries kC = {{"c.txt", "charlie"}};
 
 std::string Scan(const std::string& name) { return ScanEntryBytes("t", Listing({name}, 8), 8); }
 
-class SegmentErrors : public SegmentSetTest {
- protected:
-  // Expands the set in setDir; the message of the exception, or "".
-  std::string ExpandMessage(segment::TSegCompEZ& comp) {
-    try {
-      comp.ExpandSet();
-    } catch (const platform::Exception& error) {
-      return error.what();
-    }
-    return "";
-  }
-};
+using SegmentErrors = SegmentSetTest;
 
 TEST_F(SegmentErrors, BrokenSetsFailWithTheirMessageAndLeaveNoTemporaryFile) {
   const RecordId wrong = {'X', 'X', 'X', 'X'};

@@ -30,15 +30,6 @@ class SegmentMount : public SegmentSetTest {
     };
   }
 
-  std::string ExpandMessage(segment::TSegCompEZ& comp) {
-    try {
-      comp.ExpandSet();
-    } catch (const segment::ESegError& error) {
-      return error.what();
-    }
-    return "";
-  }
-
   std::string stream;
   std::vector<std::string> events;
   ScriptedDialogs dialogs;

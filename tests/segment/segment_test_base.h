@@ -35,6 +35,16 @@ class SegmentSetTest : public ::testing::Test {
     };
   }
 
+  // Expands the set; the message of the exception that ends it, or "".
+  static std::string ExpandMessage(segment::TSegCompEZ& comp) {
+    try {
+      comp.ExpandSet();
+    } catch (const platform::Exception& error) {
+      return error.what();
+    }
+    return "";
+  }
+
   // Name and content of every file in outDir.
   std::map<std::string, std::string> Extracted() const {
     std::map<std::string, std::string> files;

@@ -14,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "app/Paths.h"
 #include "app/Routines.h"
 #include "config/InstallList.h"
 #include "config/ProfileView.h"
@@ -34,18 +35,8 @@ const char kInstallList[] = "finstall.cfg";
 const char kLicence[] = "license.txt";
 const char kSetBaseName[] = "disk";
 
-std::string WithBackslash(std::string folder) {
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  return folder;
-}
-
-std::string FolderArgument(const std::string& hostPath) { return WithBackslash(platform::PathFromHost(hostPath)); }
-
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
+std::string FolderArgument(const std::string& hostPath) {
+  return setup::WithTrailingBackslash(platform::PathFromHost(hostPath));
 }
 
 TCompressionMethod MethodNamed(const std::string& name) {
@@ -71,7 +62,7 @@ class ScratchFolder {
     for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
       if ((host = std::getenv(name)) != nullptr) break;
     }
-    const std::string base = WithBackslash(platform::PathFromHost(host ? host : "/tmp"));
+    const std::string base = FolderArgument(host ? host : "/tmp");
     std::mt19937_64 random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
       path_ = base + "tolvane-pack-" + std::to_string(random() % 1000000000);
@@ -109,8 +100,7 @@ std::vector<std::string> SourceCandidates(const std::string& setupDir, std::stri
   for (char& c : named) {
     if (c == '/') c = '\\';
   }
-  const bool absolute = named.rfind('\\', 0) == 0 || (named.size() > 1 && named[1] == ':');
-  std::string path = absolute ? named : setupDir + named;
+  std::string path = setup::IsAbsolutePath(named) ? named : setupDir + named;
   std::string fallback = setupDir + segment::FileNamePart(named);
   if (fallback == path) return {path};
   return {path, fallback};
@@ -140,13 +130,16 @@ class PayloadGatherer {
     }
     const std::string& source = *found;
     const std::string name = segment::FileNamePart(source);
-    auto [known, added] = byName_.emplace(LowerCase(name), source);
-    if (!added) {
-      if (LowerCase(known->second) != LowerCase(source)) {
-        problems_.push_back("two different files are named " + name + ": " + known->second + " and " + source);
+    auto known = std::find_if(sources_.begin(), sources_.end(), [&](const std::string& other) {
+      return platform::SameTextAscii(segment::FileNamePart(other), name);
+    });
+    if (known != sources_.end()) {
+      if (!platform::SameTextAscii(*known, source)) {
+        problems_.push_back("two different files are named " + name + ": " + *known + " and " + source);
       }
       return;
     }
+    sources_.push_back(source);
     try {
       platform::TFileStream file(source, platform::OpenMode::ReadDenyWrite);
       group.push_back({source, name, file.Size()});
@@ -165,7 +158,7 @@ class PayloadGatherer {
 
  private:
   std::string setupDir_;
-  std::map<std::string, std::string> byName_;
+  std::vector<std::string> sources_;  // one per bare name
   std::vector<std::string> problems_;
 };
 
@@ -306,7 +299,7 @@ int List(const Arguments& args) {
 // path that would climb out of outDir is refused.
 std::string InsideFolder(const std::string& outDir, const std::string& path, const std::string& targetPath) {
   std::string rest = path;
-  if (!targetPath.empty() && LowerCase(rest.substr(0, targetPath.size())) == LowerCase(targetPath)) {
+  if (!targetPath.empty() && platform::SameTextAscii(rest.substr(0, targetPath.size()), targetPath)) {
     rest = rest.substr(targetPath.size());
   }
   if (rest.size() > 1 && rest[1] == ':') rest = rest.substr(2);
