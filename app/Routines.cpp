@@ -63,6 +63,13 @@ void SplitLast(std::string& text, char delimiter, std::string& token) {
   text.erase(position);
 }
 
+std::vector<std::string> SplitFields(const std::string& text, char delimiter, size_t count) {
+  std::string rest = text;
+  std::vector<std::string> fields(count);
+  for (auto& field : fields) SplitFirst(rest, delimiter, field);
+  return fields;
+}
+
 std::string GetWindowsDir() { return platform::WindowsFolder(); }
 
 std::string SystemDriveOf(const std::string& windowsDir) { return windowsDir.substr(0, 3); }

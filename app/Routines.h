@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace setup {
 
@@ -17,6 +18,9 @@ void SplitFirst(std::string& text, char delimiter, std::string& token);
 // Cuts the text after the last delimiter off text into token; the delimiter
 // is dropped. Without a delimiter token takes all of text and text becomes empty.
 void SplitLast(std::string& text, char delimiter, std::string& token);
+// The first count fields of text, each cut off with SplitFirst at delimiter;
+// missing fields are empty and text after the last field is dropped.
+std::vector<std::string> SplitFields(const std::string& text, char delimiter, size_t count);
 
 // The Windows folder, without a trailing "\" unless it is a drive root.
 std::string GetWindowsDir();

@@ -69,6 +69,14 @@ TEST(SplitLast, CutsAfterTheLastDelimiter) {
   }
 }
 
+TEST(SplitFields, PadsMissingFieldsAndDropsTheRest) {
+  using Fields = std::vector<std::string>;
+  EXPECT_EQ(setup::SplitFields("t,s,n,v", ',', 4), (Fields{"t", "s", "n", "v"}));
+  EXPECT_EQ(setup::SplitFields("t,s", ',', 4), (Fields{"t", "s", "", ""}));
+  EXPECT_EQ(setup::SplitFields("t,s,n,v,extra,more", ',', 4), (Fields{"t", "s", "n", "v"}));
+  EXPECT_EQ(setup::SplitFields("", ',', 2), (Fields{"", ""}));
+}
+
 TEST(ParseFontStyles, CountsOnlyNamesFollowedByAComma) {
   using namespace setup;
   const std::vector<std::pair<std::string, TFontStyles>> cases = {

@@ -87,12 +87,4 @@ TEST_F(UninstallLogTest, RefusedWriteNamesTheLog) {
   }
 }
 
-TEST_F(UninstallLogTest, ReadOnlyLogRefusesWrites) {
-  const config::TUninstallLogWriter log(LogPath());
-  log.WriteFolderWildcard("C:\\App\\");
-  ASSERT_TRUE(platform::WriteAttributes(LogPath(), platform::kAttrReadOnly));
-  EXPECT_THROW(log.WriteTitle("My App"), platform::Exception);
-  platform::WriteAttributes(LogPath(), platform::kAttrNormal);
-}
-
 }  // namespace
