@@ -138,11 +138,8 @@ class Lh5Decoder {
 
   // A count, then lengths of 3 bits or 7 and more as a run of 1 bits.
   void ReadShortLengths(const Code& code, int countBits, bool zeroRun) {
-    int m = static_cast<int>(in_.Take(countBits));
-    if (m == 0) {
-      UseSingleValue(code, static_cast<int>(in_.Take(countBits)));
-      return;
-    }
+    int m = ReadListCount(code, countBits);
+    if (m == 0) return;
     int i = 0;
     while (i < m) {
       code.lengths[i++] = ReadShortLength();
@@ -165,11 +162,8 @@ class Lh5Decoder {
   }
 
   void ReadLiteralLengths() {
-    int m = static_cast<int>(in_.Take(kLiteralCountBits));
-    if (m == 0) {
-      UseSingleValue(literal_, static_cast<int>(in_.Take(kLiteralCountBits)));
-      return;
-    }
+    int m = ReadListCount(literal_, kLiteralCountBits);
+    if (m == 0) return;
     int i = 0;
     while (i < m) {
       int c = Decode(codeLength_);
@@ -185,6 +179,14 @@ class Lh5Decoder {
     }
     std::fill(literalLengths_ + std::min(i, kLiteralAlphabet), literalLengths_ + kLiteralAlphabet, 0);
     BuildTable(literal_);
+  }
+
+  // The count of a length list; a zero count is followed by a single value
+  // that every lookup of the code yields, taking no bits.
+  int ReadListCount(const Code& code, int countBits) {
+    int m = static_cast<int>(in_.Take(countBits));
+    if (m == 0) UseSingleValue(code, static_cast<int>(in_.Take(countBits)));
+    return m;
   }
 
   // Every lookup yields value and takes no bits.

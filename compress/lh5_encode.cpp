@@ -38,7 +38,7 @@ class MatchFinder {
  public:
   explicit MatchFinder(const uint8_t* text) : text_(text) {
     for (int node = kInnerNodes - 1; node >= 1; --node) free_.push_back(static_cast<uint16_t>(node));
-    for (int c = 0; c < 256; ++c) level_[kFirstRoot + c] = 1;
+    for (int c = 0; c < 256; ++c) node_[kFirstRoot + c].level = 1;
   }
 
   // Removes the leaf that leaves the window when pos is inserted.
@@ -57,12 +57,12 @@ class MatchFinder {
       int r = Child(q, c);
       if (r == kNil) {
         Link(q, c, pos);
-        ++childCount_[q];
+        ++node_[q].childCount;
         return Remember(IsRoot(q) ? 0 : matched, qNewest);
       }
-      int rNewest = IsLeaf(r) ? r : position_[r];
+      int rNewest = IsLeaf(r) ? r : node_[r].position;
       int rText = Real(rNewest);
-      int rLevel = IsLeaf(r) ? kMaxMatch : level_[r];
+      int rLevel = IsLeaf(r) ? kMaxMatch : node_[r].level;
       int k = matched + 1;
       while (k < rLevel && text_[rText + k] == text_[pos + k]) ++k;
       if (k < rLevel) {
@@ -74,7 +74,7 @@ class MatchFinder {
         TakePlace(r, pos);
         return Remember(kMaxMatch, r);
       }
-      position_[r] = static_cast<uint16_t>(pos);
+      node_[r].position = static_cast<uint16_t>(pos);
       q = r;
       qNewest = rNewest;
       matched = rLevel;
@@ -97,31 +97,36 @@ class MatchFinder {
     return kLinkNodes + static_cast<int>((key * 2654435761u) >> (32 - kHashBits));
   }
 
+  // The next link of a chain element: a hash slot or a node.
+  uint16_t& NextOf(int ref) {
+    return ref >= kLinkNodes ? slots_[ref - kLinkNodes] : node_[ref].next;
+  }
+
   // Leaves inserted before the last buffer move have ids above pos_ and
   // their text now lies kWindowSize lower.
   int Real(int id) const { return id > pos_ ? id - kWindowSize : id; }
 
   int Child(int q, uint8_t c) const {
-    int r = next_[Hash(q, c)];
-    while (r != kNil && parent_[r] != q) r = next_[r];
+    int r = slots_[Hash(q, c) - kLinkNodes];
+    while (r != kNil && node_[r].parent != q) r = node_[r].next;
     return r;
   }
 
   void Link(int q, uint8_t c, int r) {
     int slot = Hash(q, c);
-    int first = next_[slot];
-    next_[slot] = static_cast<uint16_t>(r);
-    prev_[r] = static_cast<uint16_t>(slot);
-    next_[r] = static_cast<uint16_t>(first);
-    if (first != kNil) prev_[first] = static_cast<uint16_t>(r);
-    parent_[r] = static_cast<uint16_t>(q);
+    int first = NextOf(slot);
+    NextOf(slot) = static_cast<uint16_t>(r);
+    node_[r].prev = static_cast<uint16_t>(slot);
+    node_[r].next = static_cast<uint16_t>(first);
+    if (first != kNil) node_[first].prev = static_cast<uint16_t>(r);
+    node_[r].parent = static_cast<uint16_t>(q);
   }
 
   void Unlink(int r) {
-    int before = prev_[r], after = next_[r];
-    next_[before] = static_cast<uint16_t>(after);
-    if (after != kNil) prev_[after] = static_cast<uint16_t>(before);
-    parent_[r] = kNil;
+    int before = node_[r].prev, after = node_[r].next;
+    NextOf(before) = static_cast<uint16_t>(after);
+    if (after != kNil) node_[after].prev = static_cast<uint16_t>(before);
+    node_[r].parent = kNil;
   }
 
   Match Remember(int length, int id) {
@@ -137,25 +142,25 @@ class MatchFinder {
   void ResumeFromLastMatch(int& q, int& matched, int& qNewest) {
     if (lastLength_ < 4) return;
     int follower = lastId_ + 1 == kLinkNodes ? kWindowSize : lastId_ + 1;
-    int node = parent_[follower];
+    int node = node_[follower].parent;
     if (node == kNil) return;  // replaced by a whole-length repeat
-    while (level_[node] >= lastLength_) node = parent_[node];
+    while (node_[node].level >= lastLength_) node = node_[node].parent;
     if (IsRoot(node)) return;
     q = node;
-    matched = level_[node];
-    qNewest = position_[node];
-    for (; !IsRoot(node); node = parent_[node]) position_[node] = static_cast<uint16_t>(pos_);
+    matched = node_[node].level;
+    qNewest = node_[node].position;
+    for (; !IsRoot(node); node = node_[node].parent) node_[node].position = static_cast<uint16_t>(pos_);
   }
 
   // r takes old's place under old's parent.
   void TakePlace(int old, int r) {
-    int before = prev_[old], after = next_[old];
-    prev_[r] = static_cast<uint16_t>(before);
-    next_[r] = static_cast<uint16_t>(after);
-    next_[before] = static_cast<uint16_t>(r);
-    if (after != kNil) prev_[after] = static_cast<uint16_t>(r);
-    parent_[r] = parent_[old];
-    parent_[old] = kNil;
+    int before = node_[old].prev, after = node_[old].next;
+    node_[r].prev = static_cast<uint16_t>(before);
+    node_[r].next = static_cast<uint16_t>(after);
+    NextOf(before) = static_cast<uint16_t>(r);
+    if (after != kNil) node_[after].prev = static_cast<uint16_t>(r);
+    node_[r].parent = node_[old].parent;
+    node_[old].parent = kNil;
   }
 
   // Puts a new inner node at depth k above r (whose newest string lies at
@@ -163,9 +168,9 @@ class MatchFinder {
   void Split(int r, int rText, int k, int pos) {
     int node = free_.back();
     free_.pop_back();
-    level_[node] = static_cast<uint16_t>(k);
-    position_[node] = static_cast<uint16_t>(pos);
-    childCount_[node] = 2;
+    node_[node].level = static_cast<uint16_t>(k);
+    node_[node].position = static_cast<uint16_t>(pos);
+    node_[node].childCount = 2;
     TakePlace(r, node);
     Link(node, text_[rText + k], r);
     Link(node, text_[pos + k], pos);
@@ -174,12 +179,12 @@ class MatchFinder {
   // An inner node always has two children or more and remembers its newest
   // string, which is never the oldest one, the only kind that is deleted.
   void DeleteLeaf(int leaf) {
-    int q = parent_[leaf];
+    int q = node_[leaf].parent;
     if (q == kNil) return;
     Unlink(leaf);
-    if (--childCount_[q] > 1 || IsRoot(q)) return;
-    int child = position_[q];
-    while (parent_[child] != q) child = parent_[child];
+    if (--node_[q].childCount > 1 || IsRoot(q)) return;
+    int child = node_[q].position;
+    while (node_[child].parent != q) child = node_[child].parent;
     Unlink(child);
     TakePlace(q, child);
     free_.push_back(static_cast<uint16_t>(q));
@@ -189,12 +194,14 @@ class MatchFinder {
   int pos_ = 0;
   int lastLength_ = 0;  // the match found for the previous position
   int lastId_ = 0;
-  uint16_t level_[kTreeNodes] = {};
-  uint16_t childCount_[kTreeNodes] = {};
-  uint16_t position_[kTreeNodes] = {};
-  uint16_t parent_[kLinkNodes] = {};
-  uint16_t prev_[kLinkNodes] = {};
-  uint16_t next_[kHashSlots + kLinkNodes] = {};
+  // The fields of one node lie together: a step down the tree touches one
+  // cache line. Roots use only the tree fields, leaves only the links.
+  struct Node {
+    uint16_t parent, prev, next;     // links of leaves and inner nodes
+    uint16_t level, position, childCount;  // inner nodes and roots
+  };
+  Node node_[kLinkNodes] = {};
+  uint16_t slots_[kHashSlots] = {};
   std::vector<uint16_t> free_;
 };
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "compress/Compress.h"
 #include "tests/support/lzh_container.h"
+#include "tests/support/sample_data.h"
 
 namespace compress {
 namespace {
@@ -36,26 +36,8 @@ Bytes Decode(const Bytes& packed, int32_t count) {
 
 Bytes Repeated(size_t size, uint8_t value) { return Bytes(size, value); }
 
-Bytes Random(size_t size, uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(size);
-  for (auto& b : bytes) b = static_cast<uint8_t>(random());
-  return bytes;
-}
-
-// Text-like data: words from a small vocabulary, so that matches of many
-// lengths and distances occur.
-Bytes Words(size_t size, uint32_t seed) {
-  static const char* const kWords[] = {"the ", "setup ", "copies ", "files ", "into ",
-                                       "folder ", "and ", "registry ", "\r\n", "window "};
-  std::mt19937 random(seed);
-  Bytes bytes;
-  while (bytes.size() < size) {
-    const char* word = kWords[random() % 10];
-    for (const char* c = word; *c && bytes.size() < size; ++c) bytes.push_back(static_cast<uint8_t>(*c));
-  }
-  return bytes;
-}
+using sample_data::RandomBytes;
+using sample_data::WordText;
 
 // Real files of the machine, up to limit bytes; empty when none are there.
 Bytes MachineFiles(size_t limit) {
@@ -86,21 +68,21 @@ struct RoundTripCase {
 
 TEST(Lh5RoundTrip, SizesAroundBufferEdges) {
   const RoundTripCase cases[] = {
-      {"8191 words", Words(8191, 1)},
-      {"8192 words", Words(8192, 2)},
-      {"8193 words", Words(8193, 3)},
-      {"16384 words", Words(16384, 4)},
-      {"16385 words", Words(16385, 5)},
+      {"8191 words", WordText(8191, 1)},
+      {"8192 words", WordText(8192, 2)},
+      {"8193 words", WordText(8193, 3)},
+      {"16384 words", WordText(16384, 4)},
+      {"16385 words", WordText(16385, 5)},
       {"8192 equal bytes", Repeated(8192, 'a')},
       {"16385 equal bytes", Repeated(16385, 0)},
       {"100000 equal bytes", Repeated(100000, 'z')},
       {"random head, repeated tail", [] {
-         Bytes b = Random(3000, 7);
-         Bytes w = Words(60000, 8);
+         Bytes b = RandomBytes(3000, 7);
+         Bytes w = WordText(60000, 8);
          b.insert(b.end(), w.begin(), w.end());
          return b;
        }()},
-      {"one million words", Words(1000000, 9)},
+      {"one million words", WordText(1000000, 9)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,8 +109,8 @@ TEST(Lh5RoundTrip, MachineFiles) {
 TEST(Lh5Encode, DataThatDoesNotShrinkRaisesUnableToCompress) {
   const RoundTripCase cases[] = {
       {"one byte", Bytes{'x'}},
-      {"1000 random bytes", Random(1000, 11)},
-      {"100000 random bytes", Random(100000, 12)},
+      {"1000 random bytes", RandomBytes(1000, 11)},
+      {"100000 random bytes", RandomBytes(100000, 12)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +141,14 @@ BitString& SingleCodeLengthCode(BitString& s, int value) { return s.Put(5, 0).Pu
 BitString& SingleLiteralCode(BitString& s, int value) { return s.Put(9, 0).Put(9, value); }
 BitString& SinglePositionCode(BitString& s, int value) { return s.Put(4, 0).Put(4, value); }
 
+// A block header whose every symbol is `literal` with distance symbol 0.
+BitString& SingleValueBlock(BitString& s, int symbols, int literal) {
+  s.Put(16, symbols);
+  SingleCodeLengthCode(s, 0);
+  SingleLiteralCode(s, literal);
+  return SinglePositionCode(s, 0);
+}
+
 // A code-length code in which symbols 2 and `other` have 1-bit codes (0 and 1).
 BitString& TwoSymbolCodeLengthCode(BitString& s, int other) {
   s.Put(5, other + 1).Put(3, 0).Put(3, 0).Put(3, 1);
@@ -185,18 +175,12 @@ TEST(Lh5Decode, HandMadeStreams) {
     // Symbol 259 is a match of length 6; distance 0 before anything was
     // decoded reaches back into the window's initial spaces.
     BitString s;
-    s.Put(16, 1);
-    SingleCodeLengthCode(s, 0);
-    SingleLiteralCode(s, 259);
-    SinglePositionCode(s, 0);
+    SingleValueBlock(s, 1, 259);
     cases.push_back({"first match copies spaces", s, 6, Text("      ")});
   }
   {
     BitString s;
-    s.Put(16, 5);
-    SingleCodeLengthCode(s, 0);
-    SingleLiteralCode(s, 'A');
-    SinglePositionCode(s, 0);
+    SingleValueBlock(s, 5, 'A');
     cases.push_back({"single literal value takes no bits", s, 5, Text("AAAAA")});
   }
   {
@@ -212,23 +196,14 @@ TEST(Lh5Decode, HandMadeStreams) {
   {
     // A match of 256 copied whole although only 3 bytes were asked for.
     BitString s;
-    s.Put(16, 1);
-    SingleCodeLengthCode(s, 0);
-    SingleLiteralCode(s, 509);
-    SinglePositionCode(s, 0);
+    SingleValueBlock(s, 1, 509);
     cases.push_back({"a match passes the count", s, 3, Bytes(256, ' ')});
   }
   {
     // A block count of 2, then a second block whose literal is 'B'.
     BitString s;
-    s.Put(16, 2);
-    SingleCodeLengthCode(s, 0);
-    SingleLiteralCode(s, 'A');
-    SinglePositionCode(s, 0);
-    s.Put(16, 1);
-    SingleCodeLengthCode(s, 0);
-    SingleLiteralCode(s, 'B');
-    SinglePositionCode(s, 0);
+    SingleValueBlock(s, 2, 'A');
+    SingleValueBlock(s, 1, 'B');
     cases.push_back({"second block header", s, 3, Text("AAB")});
   }
   {
@@ -305,7 +280,7 @@ TEST(Lh5Decode, CountZeroReadsAndWritesNothing) {
 }
 
 TEST(Lh5Decode, TruncatedDataDecodesZeroBitsToTheCount) {
-  Bytes source = Words(50000, 21);
+  Bytes source = WordText(50000, 21);
   Bytes packed = Encode(source);
   for (size_t keep : {size_t{0}, size_t{1}, size_t{3}, packed.size() / 2, packed.size() - 1}) {
     SCOPED_TRACE(keep);
@@ -322,7 +297,7 @@ TEST(Lh5Decode, TruncatedDataDecodesZeroBitsToTheCount) {
 
 TEST(Lh5Decode, ArbitraryBytesDecodeOrRaiseBadTable) {
   for (uint32_t seed = 0; seed < 200; ++seed) {
-    Bytes junk = Random(64 + seed * 7, seed);
+    Bytes junk = RandomBytes(64 + seed * 7, seed);
     try {
       Bytes out = Decode(junk, 5000);
       EXPECT_GE(out.size(), 5000u);
@@ -349,8 +324,8 @@ class Lh5Oracle : public ::testing::Test {
 
 std::vector<RoundTripCase> OracleInputs() {
   std::vector<RoundTripCase> inputs = {
-      {"words", Words(200000, 31)},
-      {"16385 words", Words(16385, 32)},
+      {"words", WordText(200000, 31)},
+      {"16385 words", WordText(16385, 32)},
       {"100000 equal bytes", Repeated(100000, 'e')},
   };
   Bytes machine = MachineFiles(2 << 20);
