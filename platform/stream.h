@@ -52,6 +52,22 @@ class TMemoryStream : public TStream {
   size_t position_ = 0;
 };
 
+// A stream that keeps nothing: it counts the bytes written to it and reads
+// as empty. For checking data by decoding it without storing the result.
+class TCountingStream : public TStream {
+ public:
+  size_t Read(void*, size_t) override { return 0; }
+  size_t Write(const void*, size_t count) override {
+    size_ += static_cast<int64_t>(count);
+    return count;
+  }
+  int64_t Seek(int64_t, SeekOrigin) override { return size_; }
+  int64_t Size() override { return size_; }
+
+ private:
+  int64_t size_ = 0;
+};
+
 // A stream over a file of the platform layer. The constructor throws
 // EFOpenError (reading modes) or EFCreateError (create mode) with the path.
 class TFileStream : public TStream {

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/sample_bytes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,9 +68,8 @@ class PackTool : public ::testing::Test {
 
 TEST_F(PackTool, FolderRoundTripsWithEveryMethod) {
   const fs::path source = work_ / "app";
-  std::mt19937 random(11);
-  std::string noise(40000, '\0');
-  for (char& c : noise) c = static_cast<char>(random());
+  const auto noiseBytes = testdata::RandomBytes(40000, 11);
+  const std::string noise(noiseBytes.begin(), noiseBytes.end());
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i % 97) + " of the read me\n";
   WriteFile(source / "readme.txt", text);

@@ -9,6 +9,7 @@
 #include "compress/Compress.h"
 #include "compress/archive_writer.h"
 #include "tests/compress/archive_bytes.h"
+#include "tests/support/sample_bytes.h"
 
 namespace compress::testing {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 constexpr TCompressionMethod kMethods[] = {TCompressionMethod::coNone, TCompressionMethod::coRLE,
                                            TCompressionMethod::coLZH, TCompressionMethod::coLZH5};
 
-Bytes RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<uint8_t>(random());
-  return out;
-}
+using testdata::RandomBytes;
 
 // Text-like data: words from a small vocabulary, so every codec finds matches.
 Bytes TextLike(size_t n, uint32_t seed) {

@@ -182,21 +182,6 @@ int RunExtract(const Arguments& args) {
 
 // ---- test ----
 
-// Counts the bytes written to it and keeps none.
-class CountingSink : public platform::TStream {
- public:
-  size_t Read(void*, size_t) override { return 0; }
-  size_t Write(const void*, size_t count) override {
-    size_ += static_cast<int64_t>(count);
-    return count;
-  }
-  int64_t Seek(int64_t, platform::SeekOrigin) override { return size_; }
-  int64_t Size() override { return size_; }
-
- private:
-  int64_t size_ = 0;
-};
-
 void TestEntry(compress::TCompress& engine, platform::TStream& archive,
                const compress::TCompressedFileInfo& info) {
   archive.SetPosition(info.RecordPosition);
@@ -206,7 +191,7 @@ void TestEntry(compress::TCompress& engine, platform::TStream& archive,
   compress::CheckEntryRecord(record, name, true);
   if (info.Method == TCompressionMethod::coCustom)
     throw platform::Exception("custom method: no codec here to check it");
-  CountingSink sink;
+  platform::TCountingStream sink;
   engine.ExpandEntry(sink, archive, record, "");
   if (sink.Size() != record.ExpandedSize)
     throw platform::Exception("expanded to " + std::to_string(sink.Size()) + " bytes instead of " +
