@@ -1,0 +1,17 @@
+// A report of what a setup folder will do, read through the same loader the
+// setup program uses. One tab-separated line per fact: "title", "folder",
+// then one "dest" per destination, in this order; then "option", "launch",
+// "run", "shortcut", "inireg" and "autoexec" lines, a "payload" line when
+// the folder holds a segment set, and "warning" lines last.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace config {
+
+// setupDir ends in "\"; windowsDir is the Windows folder the destinations
+// assume. Throws what LoadSetupConfig throws.
+void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir, std::ostream& out);
+
+}  // namespace config
