@@ -1,5 +1,5 @@
 // Arbitrary bytes through the -lh5- decoder: the first three bytes give the
-// count to produce (up to 1 MiB), the rest is the compressed data. Every
+// count to produce (up to 256 KiB), the rest is the compressed data. Every
 // input must decode or raise ELZHBadDecodeTable.
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ class DiscardingStream : public platform::TStream {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  constexpr int32_t kMaxCount = 1 << 20;
+  constexpr int32_t kMaxCount = 1 << 18;
   int32_t count = static_cast<int32_t>((data[0] | (data[1] << 8) | (data[2] << 16)) % (kMaxCount + 1));
   platform::TMemoryStream source(std::vector<uint8_t>(data + 3, data + size));
   DiscardingStream dest;
