@@ -39,26 +39,24 @@ constexpr std::array<std::pair<const char*, TFontStyle>, 4> kFontStyleNames = {{
     {"fsStrikeOut", fsStrikeOut},
 }};
 
+// Without a delimiter the token is the whole text and the text ends empty.
+void TakeWholeText(std::string& text, std::string& token) {
+  token = std::move(text);
+  text.clear();
+}
+
 }  // namespace
 
 void SplitFirst(std::string& text, char delimiter, std::string& token) {
   const auto position = text.find(delimiter);
-  if (position == std::string::npos) {
-    token = std::move(text);
-    text.clear();
-    return;
-  }
+  if (position == std::string::npos) return TakeWholeText(text, token);
   token = text.substr(0, position);
   text.erase(0, position + 1);
 }
 
 void SplitLast(std::string& text, char delimiter, std::string& token) {
   const auto position = text.rfind(delimiter);
-  if (position == std::string::npos) {
-    token = std::move(text);
-    text.clear();
-    return;
-  }
+  if (position == std::string::npos) return TakeWholeText(text, token);
   token = text.substr(position + 1);
   text.erase(position);
 }

@@ -1,5 +1,7 @@
 #include "config/SetupConfig.h"
 
+#include <algorithm>
+
 #include "app/Paths.h"
 #include "config/InstallList.h"
 #include "config/ProfileView.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr const char* kScreenSection = "Setup Screen";
 constexpr const char* kIniRegSection = "INI\\Registry";
 constexpr const char* kIniRegKeyPrefix = "INIREG ";
+// A larger "Count" is junk (a builder writes one key per entry): reading
+// billions of missing keys would hang the setup.
+constexpr int32_t kMaxIniRegEntries = 16384;
 
 HeadingLineConfig ReadHeadingLine(const ProfileView& ini, size_t index) {
   const std::string line = "Text Line " + std::to_string(index + 1);
@@ -53,7 +58,7 @@ void ReadScreenOptions(const ProfileView& ini, SetupConfig& config) {
 }
 
 std::vector<std::string> ReadIniRegEntries(const ProfileView& ini) {
-  const int32_t count = ini.ReadInteger(kIniRegSection, "Count").value_or(-1);
+  const int32_t count = std::min(ini.ReadInteger(kIniRegSection, "Count").value_or(-1), kMaxIniRegEntries);
   std::vector<std::string> entries;
   for (int32_t i = 0; i < count; ++i) {
     entries.push_back(ini.ReadString(kIniRegSection, kIniRegKeyPrefix + std::to_string(i), ""));

@@ -53,7 +53,7 @@ struct SetupConfig {
   std::string DesktopFolder = "Applications";
 
   std::vector<std::string> AutoexecLines;
-  std::vector<std::string> IniRegEntries;   // "INIREG 0" .. "INIREG Count-1", missing ones empty
+  std::vector<std::string> IniRegEntries;   // "INIREG 0" .. "INIREG Count-1", missing ones empty; at most 16384
   std::vector<std::string> LaunchApps;      // file-name parts
   std::vector<std::string> DesktopEntries;
 };

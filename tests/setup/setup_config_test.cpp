@@ -143,6 +143,14 @@ TEST_F(SetupConfigTest, IniRegistryEntriesFollowCount) {
   }
 }
 
+TEST_F(SetupConfigTest, JunkCountIsBounded) {
+  WriteConfig("[INI\\Registry]\r\nCount=2147483647\r\nINIREG 0=a\r\n");
+  Load();
+  ASSERT_EQ(state_.IniRegEntries.Count(), 16384);
+  EXPECT_EQ(state_.IniRegEntries[0], "a");
+  EXPECT_EQ(state_.IniRegEntries[16383], "");
+}
+
 TEST_F(SetupConfigTest, ListSectionsGiveTheirNamesInFileOrder) {
   WriteConfig(
       "[Autoexec.bat]\r\nSET A=1\r\nPATH C:\\X=\r\n"
