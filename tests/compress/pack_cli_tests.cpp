@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "tests/support/sample_bytes.h"
+#include "tests/support/sample_data.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class PackTool : public ::testing::Test {
 
 TEST_F(PackTool, FolderRoundTripsWithEveryMethod) {
   const fs::path source = work_ / "app";
-  const auto noiseBytes = testdata::RandomBytes(40000, 11);
+  const auto noiseBytes = sample_data::RandomBytes(40000, 11);
   const std::string noise(noiseBytes.begin(), noiseBytes.end());
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i % 97) + " of the read me\n";

@@ -3,13 +3,12 @@
 // components at work in two threads at once.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <thread>
 
 #include "compress/Compress.h"
 #include "compress/archive_writer.h"
 #include "tests/compress/archive_bytes.h"
-#include "tests/support/sample_bytes.h"
+#include "tests/support/sample_data.h"
 
 namespace compress::testing {
 namespace {
@@ -17,21 +16,8 @@ namespace {
 constexpr TCompressionMethod kMethods[] = {TCompressionMethod::coNone, TCompressionMethod::coRLE,
                                            TCompressionMethod::coLZH, TCompressionMethod::coLZH5};
 
-using testdata::RandomBytes;
-
-// Text-like data: words from a small vocabulary, so every codec finds matches.
-Bytes TextLike(size_t n, uint32_t seed) {
-  static const char* const words[] = {"setup ", "install ", "folder ", "the ", "of ", "file\r\n",
-                                      "Tolvane ", "archive ", "entry ", "key "};
-  std::mt19937 random(seed);
-  Bytes out;
-  while (out.size() < n) {
-    std::string w = words[random() % std::size(words)];
-    out.insert(out.end(), w.begin(), w.end());
-  }
-  out.resize(n);
-  return out;
-}
+using sample_data::RandomBytes;
+using sample_data::WordText;
 
 struct Written {
   Bytes archive;
@@ -99,7 +85,7 @@ TEST(RoundTrip, EveryMethodAtBufferAndWindowEdges) {
 
 TEST(RoundTrip, MixedDataInEveryMethod) {
   const std::vector<std::pair<std::string, Bytes>> files = {
-      {"text.txt", TextLike(50000, 1)}, {"noise.bin", RandomBytes(3000, 2)},
+      {"text.txt", WordText(50000, 1)}, {"noise.bin", RandomBytes(3000, 2)},
       {"empty", {}}, {"short.txt", BytesOf("abcabcabcabc")}};
   for (TCompressionMethod method : kMethods) {
     SCOPED_TRACE(MethodID(method));
@@ -125,18 +111,18 @@ TEST(RoundTrip, IncompressibleDataIsStoredInstead) {
       EXPECT_THROW(engine.RunCodec(out, in, false, CodecDirection::Compress, method, 0, 1000, sum),
                    EUnableToCompress);
     }
-    Written w = WriteArchive({{"noise", noise}, {"after", TextLike(2000, 4)}}, method);
+    Written w = WriteArchive({{"noise", noise}, {"after", WordText(2000, 4)}}, method);
     EXPECT_EQ(InfoAt(w.listing, 0).Method, TCompressionMethod::coNone);
     EXPECT_EQ(InfoAt(w.listing, 0).CompressedSize, 1000);
     EXPECT_EQ(InfoAt(w.listing, 1).Method, method);
     TCompress engine;
-    EXPECT_EQ(ExpandAll(engine, w.archive), (std::vector<Bytes>{noise, TextLike(2000, 4)}));
+    EXPECT_EQ(ExpandAll(engine, w.archive), (std::vector<Bytes>{noise, WordText(2000, 4)}));
   }
 }
 
 TEST(RoundTrip, LockedArchivesNeedTheirKey) {
   const int32_t key = 0x1234567;
-  const Bytes data = TextLike(20000, 5);
+  const Bytes data = WordText(20000, 5);
   for (int32_t lockState : {1, 2}) {
     for (TCompressionMethod method : kMethods) {
       SCOPED_TRACE(std::string(MethodID(method)) + " lock " + std::to_string(lockState));
@@ -172,8 +158,8 @@ TEST(RoundTrip, TwoComponentsWorkInTwoThreadsAtOnce) {
     Bytes archive;
     std::vector<Bytes> expanded;
   };
-  Job jobs[] = {{TCompressionMethod::coLZH5, TextLike(300000, 7), {}, {}},
-                {TCompressionMethod::coLZH, TextLike(300000, 8), {}, {}}};
+  Job jobs[] = {{TCompressionMethod::coLZH5, WordText(300000, 7), {}, {}},
+                {TCompressionMethod::coLZH, WordText(300000, 8), {}, {}}};
   auto work = [](Job& job) {
     for (int round = 0; round < 3; ++round) {
       job.archive = WriteArchive({{"data", job.data}}, job.method, 99, 2).archive;
