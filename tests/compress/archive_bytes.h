@@ -34,7 +34,9 @@ struct RawEntry {
 
 // A stored entry with its correct checksum.
 inline RawEntry Stored(const std::string& name, const std::string& text) {
-  RawEntry entry{name, BytesOf(text)};
+  RawEntry entry;
+  entry.name = name;
+  entry.data = BytesOf(text);
   entry.checksum = SumOf(entry.data);
   return entry;
 }
