@@ -15,6 +15,7 @@
 #include "compress/exceptions.h"
 #include "compress/lzhuf_tree.h"
 #include "tests/support/lzh_container.h"
+#include "tests/support/machine_files.h"
 
 namespace compress {
 namespace {
@@ -137,22 +138,8 @@ TEST(LzhufEncode, IncompressibleDataRaisesUnableToCompress) {
   EXPECT_THROW(Compress(Random(1000, 11)), EUnableToCompress);
 }
 
-// Real files of the machine, up to limit bytes; empty when none are there.
-Bytes MachineFiles(size_t limit) {
-  Bytes all;
-  for (const char* folder : {"/usr/share/common-licenses", "/usr/bin"}) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      if (all.size() >= limit) return all;
-      if (!entry.is_regular_file(error) || entry.file_size(error) > limit / 4) continue;
-      all = Concat(std::move(all), lzh_container::ReadFile(entry.path().string()));
-    }
-  }
-  return all;
-}
-
 TEST(LzhufRoundTrip, MachineFiles) {
-  Bytes files = MachineFiles(3 << 20);
+  Bytes files = support::MachineFiles(3 << 20);
   if (files.empty()) GTEST_SKIP() << "no readable files on this machine";
   ExpectRoundTrip(files);
 }
@@ -360,7 +347,7 @@ TEST(LzhufOracle, LhasaExpandsOurStreams) {
   const SourceCase cases[] = {
       {"sentences over several rebuilds", Sentences(300000, 21)},
       {"random bytes", Random(20000, 22)},
-      {"machine files", MachineFiles(1 << 20)},
+      {"machine files", support::MachineFiles(1 << 20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
