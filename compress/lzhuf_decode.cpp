@@ -17,12 +17,27 @@ class BitReader {
  public:
   explicit BitReader(TCompThreadSafety& run) : run_(run) {}
 
-  unsigned Bit() {
-    RefillIfLow();
-    unsigned bit = buffer_ >> 31;
-    buffer_ <<= 1;
-    --valid_;
-    return bit;
+  // Follows the tree from the root, one bit per level, to a leaf; returns
+  // its symbol. The buffer stays in registers for the walk.
+  unsigned FollowCode(const AdaptiveTree& tree) {
+    uint32_t buffer = buffer_;
+    unsigned valid = valid_;
+    unsigned link = tree.Child(kRoot);
+    while (link < kLeafLink) {
+      if (valid <= 8) {
+        buffer_ = buffer;
+        valid_ = valid;
+        RefillIfLow();
+        buffer = buffer_;
+        valid = valid_;
+      }
+      link = tree.Child(link + (buffer >> 31));
+      buffer <<= 1;
+      --valid;
+    }
+    buffer_ = buffer;
+    valid_ = valid;
+    return link - kLeafLink;
   }
 
   // n from 1 to 8.
@@ -70,9 +85,7 @@ class LzhufDecoder {
 
  private:
   unsigned DecodeSymbol() {
-    unsigned link = tree_.Child(kRoot);
-    while (link < kLeafLink) link = tree_.Child(link + bits_.Bit());
-    unsigned symbol = link - kLeafLink;
+    unsigned symbol = bits_.FollowCode(tree_);
     tree_.Update(symbol);
     return symbol;
   }
