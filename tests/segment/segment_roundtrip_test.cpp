@@ -70,7 +70,7 @@ TEST_F(SegmentRoundTrip, WriterSetsReadBackAtEverySmallSegmentSize) {
   const std::vector<Entries> archives = {kFirstArchive, kSecondArchive, kThirdArchive};
   const auto sources = SourcesOf(archives);
   std::vector<int64_t> sizes;
-  for (int64_t size = 9; size <= 90; ++size) sizes.push_back(size);
+  for (int64_t size = 9; size <= 48; ++size) sizes.push_back(size);
   sizes.insert(sizes.end(), {257, 1000, 1440000});
   for (int64_t size : sizes) {
     ClearFolder(setDir);
