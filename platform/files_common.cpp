@@ -1,7 +1,21 @@
 // File operations built on the backend's primitives, the same on both.
 #include "platform/files.h"
 
+#include <utility>
+
 namespace platform {
+
+File::File(File&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    impl_ = std::exchange(other.impl_, nullptr);
+  }
+  return *this;
+}
+
+File::~File() { Close(); }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   File file = File::Open(path, OpenMode::ReadDenyWrite);

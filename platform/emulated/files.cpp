@@ -156,18 +156,6 @@ struct File::Impl {
   Sharing sharing;
 };
 
-File::File(File&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    impl_ = std::exchange(other.impl_, nullptr);
-  }
-  return *this;
-}
-
-File::~File() { Close(); }
-
 File File::Open(const std::string& path, OpenMode mode) {
   File file;
   auto host = HostPath(path);

@@ -40,18 +40,6 @@ struct File::Impl {
   bool writable;
 };
 
-File::File(File&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    impl_ = std::exchange(other.impl_, nullptr);
-  }
-  return *this;
-}
-
-File::~File() { Close(); }
-
 File File::Open(const std::string& path, OpenMode mode) {
   const bool create = mode == OpenMode::Create;
   File file;
