@@ -248,11 +248,11 @@ int main(int argc, char** argv) {
     row.note = "wall clock, including process start";
     PrintRow(row);
   }
-  if (!lh5Packed.empty() && lzh_container::ToolAvailable("lha")) {
+  if (!lh5Packed.empty() && lzh_container::ToolAvailable("lhasa")) {
     lzh_container::WriteFile(at("ours.lzh"), lzh_container::WrapLh5("corpus.bin", lh5Packed, corpus));
     bool decoded = false;
-    double decode = ShellSeconds("lha -pq '" + at("ours.lzh") + "' > /dev/null", decoded);
-    Row row("lha -pq (lhasa) on our lh5");
+    double decode = ShellSeconds("lhasa -pq '" + at("ours.lzh") + "' > /dev/null", decoded);
+    Row row("lhasa -pq on our lh5");
     row.decodeMBs = decoded ? corpusMB / decode : 0;
     row.note = "wall clock, including process start";
     PrintRow(row);

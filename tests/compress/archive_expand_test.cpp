@@ -6,6 +6,9 @@
 #include "compress/Compress.h"
 #include "tests/compress/archive_bytes.h"
 #include "tests/compress/scratch_folder.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
 
 namespace compress::testing {
 namespace {
@@ -43,8 +46,8 @@ TEST(TargetPath, KeepsATrailingBackslash) {
 
 TEST_F(ArchiveExpansion, NullListExpandsEveryEntry) {
   Expand(ArchiveBytes({Stored("a.txt", "alpha"), Stored("b.txt", "beta")}), nullptr);
-  EXPECT_EQ(ReadText(Path("a.txt")), "alpha");
-  EXPECT_EQ(ReadText(Path("b.txt")), "beta");
+  EXPECT_EQ(ReadWholeFile(Path("a.txt")), "alpha");
+  EXPECT_EQ(ReadWholeFile(Path("b.txt")), "beta");
 }
 
 TEST_F(ArchiveExpansion, FilterListSelectsByNameIgnoringAsciiCase) {
@@ -53,7 +56,7 @@ TEST_F(ArchiveExpansion, FilterListSelectsByNameIgnoringAsciiCase) {
   Expand(ArchiveBytes({Stored("other.txt", "no"), Stored("readme.txt", "yes")}), &list);
   EXPECT_EQ(list.Lines(), std::vector<std::string>{Path("readme.txt")});
   EXPECT_FALSE(Exists("other.txt"));
-  EXPECT_EQ(ReadText(Path("readme.txt")), "yes");
+  EXPECT_EQ(ReadWholeFile(Path("readme.txt")), "yes");
 }
 
 TEST_F(ArchiveExpansion, EmptyFilterListExpandsNothingButChecksTheHeader) {
@@ -145,13 +148,13 @@ TEST_F(ArchiveExpansion, OnCheckFileSkipsStopsAndRedirects) {
 #ifndef _WIN32
 TEST_F(ArchiveExpansion, FreeSpaceCountsTheFileBeingReplaced) {
   engine.CheckSpaceBeforeExpand = true;
-  WriteText(Path("big.dat"), std::string(1000, 'o'));
+  WriteWholeFile(Path("big.dat"), std::string(1000, 'o'));
   platform::emulated::SetFreeBytes('C', 500);
   RawEntry fits = Stored("big.dat", std::string(1500, 'n'));
   EXPECT_NO_THROW(Expand(ArchiveBytes({fits})));
-  EXPECT_EQ(ReadText(Path("big.dat")).size(), 1500u);
+  EXPECT_EQ(ReadWholeFile(Path("big.dat")).size(), 1500u);
 
-  WriteText(Path("big.dat"), std::string(1000, 'o'));
+  WriteWholeFile(Path("big.dat"), std::string(1000, 'o'));
   RawEntry tooBig = Stored("big.dat", std::string(1501, 'n'));
   try {
     Expand(ArchiveBytes({tooBig}));
@@ -159,11 +162,12 @@ TEST_F(ArchiveExpansion, FreeSpaceCountsTheFileBeingReplaced) {
   } catch (const EInsufficientDiskSpace& e) {
     EXPECT_EQ(e.Message(), "Not enough disk space to expand " + Path("big.dat"));
   }
-  EXPECT_EQ(ReadText(Path("big.dat")).size(), 1000u) << "the old file is not touched";
+  EXPECT_EQ(ReadWholeFile(Path("big.dat")).size(), 1000u) << "the old file is not touched";
 
   platform::emulated::SetFreeBytes('C', -1);
   EXPECT_THROW(Expand(ArchiveBytes({Stored("empty", "")})), EInsufficientDiskSpace)
       << "a failed query fails every entry";
+  platform::emulated::ClearFreeBytes('C');
 }
 
 TEST_F(ArchiveExpansion, LeadingBackslashIsTheRootOfTheCurrentDrive) {
@@ -172,11 +176,11 @@ TEST_F(ArchiveExpansion, LeadingBackslashIsTheRootOfTheCurrentDrive) {
   platform::ChangeFolder(Path("cwd"));
   engine.SetTargetPath(Path("t"));
   Expand(ArchiveBytes({Stored("\\x.dat", "root")}));
-  EXPECT_EQ(ReadText("C:\\x.dat"), "root");
+  EXPECT_EQ(ReadWholeFile("C:\\x.dat"), "root");
 
   engine.SetTargetPath("");
   Expand(ArchiveBytes({Stored("y.dat", "relative")}));
-  EXPECT_EQ(ReadText(Path("cwd\\y.dat")), "relative");
+  EXPECT_EQ(ReadWholeFile(Path("cwd\\y.dat")), "relative");
 }
 #endif
 
@@ -188,8 +192,8 @@ TEST_F(ArchiveExpansion, BadChecksumKeepsEarlierFilesAndTheCallersList) {
   platform::TStringList list = Every(entries);
   EXPECT_THROW(Expand(ArchiveBytes(entries), &list), EBadChecksum);
   EXPECT_EQ(list.Lines(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
-  EXPECT_EQ(ReadText(Path("1.txt")), "first");
-  EXPECT_EQ(ReadText(Path("2.txt")), "second");
+  EXPECT_EQ(ReadWholeFile(Path("1.txt")), "first");
+  EXPECT_EQ(ReadWholeFile(Path("2.txt")), "second");
   EXPECT_NE(platform::ReadAttributes(Path("2.txt")) & platform::kAttrReadOnly, 0u)
       << "attributes are set on the failure path too";
   EXPECT_FALSE(Exists("3.txt"));
@@ -279,8 +283,8 @@ TEST_F(ArchiveExpansion, NextEntryIsFoundWhateverTheCodecConsumed) {
     if (percent == 0 && runs++ == 0) percent = -1;
   };
   Expand(ArchiveBytes({unchecked, Stored("second", "2nd")}));
-  EXPECT_EQ(ReadText(Path("first")), "");
-  EXPECT_EQ(ReadText(Path("second")), "2nd");
+  EXPECT_EQ(ReadWholeFile(Path("first")), "");
+  EXPECT_EQ(ReadWholeFile(Path("second")), "2nd");
 }
 
 TEST_F(ArchiveExpansion, ListAndExpandArchiveFiles) {
@@ -293,7 +297,7 @@ TEST_F(ArchiveExpansion, ListAndExpandArchiveFiles) {
   engine.ListArchiveFile(Path("a.vxa"), listing);
   EXPECT_EQ(listing.Lines(), std::vector<std::string>{"x.txt"});
   engine.ExpandArchiveFile(Path("a.vxa"), nullptr);
-  EXPECT_EQ(ReadText(Path("x.txt")), "from a file");
+  EXPECT_EQ(ReadWholeFile(Path("x.txt")), "from a file");
   EXPECT_THROW(engine.ExpandArchiveFile(Path("missing.vxa"), nullptr), platform::EFOpenError);
   EXPECT_THROW(engine.ListArchiveFile(Path("missing.vxa"), listing), platform::EFOpenError);
 }
@@ -303,7 +307,7 @@ TEST_F(ArchiveExpansion, MakeDirectoryChainCreatesEveryMissingLevel) {
   EXPECT_TRUE(engine.IsDirectory(Path("a")));
   EXPECT_TRUE(engine.IsDirectory(Path("a\\b\\c")));
   EXPECT_FALSE(engine.IsDirectory(Path("a\\missing")));
-  WriteText(Path("file"), "f");
+  WriteWholeFile(Path("file"), "f");
   EXPECT_FALSE(engine.IsDirectory(Path("file")));
   EXPECT_THROW(engine.MakeDirectoryChain(Path("file\\below\\")), platform::EInOutError);
 }

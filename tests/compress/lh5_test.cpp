@@ -334,17 +334,17 @@ std::vector<RoundTripCase> OracleInputs() {
 }
 
 TEST_F(Lh5Oracle, LhasaDecodesOurStreams) {
-  if (!lzh_container::ToolAvailable("lha")) GTEST_SKIP() << "lha (lhasa) is not installed";
+  if (!lzh_container::ToolAvailable("lhasa")) GTEST_SKIP() << "lhasa is not installed";
   for (const auto& input : OracleInputs()) {
     SCOPED_TRACE(input.name);
     Bytes packed = Encode(input.source);
     lzh_container::WriteFile(Path("ours.lzh"), lzh_container::WrapLh5("data.bin", packed, input.source));
     fs::remove(Path("data.bin"));
-    std::string command = "lha -xqfw='" + folder_.string() + "' '" + Path("ours.lzh") + "' >/dev/null 2>&1";
+    std::string command = "lhasa -xqfw='" + folder_.string() + "' '" + Path("ours.lzh") + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(lzh_container::ReadFile(Path("data.bin")) == input.source);
-    command = "lha -tq '" + Path("ours.lzh") + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "lha -t reports a CRC error";
+    command = "lhasa -tq '" + Path("ours.lzh") + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "lhasa -t reports a CRC error";
   }
 }
 
