@@ -2,23 +2,25 @@
 # Builds the sample setup's payload into a set of several segments, lists it,
 # extracts it flat as the setup program does, and checks every file byte for
 # byte. Usage: scripts/main-job-sample.sh [BUILD_DIR] [OUTPUT_DIR]
-# BUILD_DIR holds tools/pack/tolvane-pack (default build/native); OUTPUT_DIR
+# BUILD_DIR holds tools/pack/tolvane-pack (default build/native), or the
+# Windows build's tolvane-pack.exe, which then runs under wine64; OUTPUT_DIR
 # receives set/ and extracted/ (default: a fresh temporary folder).
 # SETUP_EXE, when set, is copied into the set as setup.exe.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build/native}"
 out="${2:-$(mktemp -d)}"
-pack="$build/tools/pack/tolvane-pack"
+pack=("$build/tools/pack/tolvane-pack")
+if [[ -f "${pack[0]}.exe" ]]; then pack=(/usr/lib/wine/wine64 "${pack[0]}.exe"); fi
 sample="$here/examples/sample"
 
 rm -rf "$out/set" "$out/extracted"
 setup_exe=()
 if [[ -n "${SETUP_EXE:-}" ]]; then setup_exe=(--setup-exe "$SETUP_EXE"); fi
 
-"$pack" build --segment-size 1024 "${setup_exe[@]}" "$sample" "$out/set"
-"$pack" set-list "$out/set"
-"$pack" set-extract --flat "$out/set" "$out/extracted"
+"${pack[@]}" build --segment-size 1024 "${setup_exe[@]}" "$sample" "$out/set"
+"${pack[@]}" set-list "$out/set"
+"${pack[@]}" set-extract --flat "$out/set" "$out/extracted"
 
 payload=(license.txt art/logo.bmp art/backdrop.bmp welcome.bat readme.txt notes.bat notes.ico
          data/notes.txt data/wordlist.txt docs/history.txt tolvsamp.ini fonts/readme-fonts.txt)

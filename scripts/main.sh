@@ -10,18 +10,6 @@ stage "native build" configure_and_build native
 stage "windows x64 build" configure_and_build windows-x64
 stage "windows x86 build" configure_and_build windows-x86
 
-pack="$root/build/native/tools/pack/tolvane-pack"
-out="$root/build/sample-setup"
-extracted="$root/build/sample-extracted"
-
-sample_setup() {
-  rm -rf "$out" "$extracted"
-  "$pack" build --segment-size 16384 \
-    --setup-exe "$root/build/windows-x86/tools/pack/tolvane-pack.exe" \
-    "$root/examples/sample" "$out"
-  ls -l "$out"
-  "$pack" set-list "$out"
-  "$pack" set-extract --flat "$out" "$extracted"
-  ls -l "$extracted"
-}
-stage "sample setup: build, list, extract" sample_setup
+# Until the setup program exists the payload ships without a setup.exe.
+stage "sample setup: build, list, extract" \
+  bash "$root/scripts/main-job-sample.sh" "$root/build/native" "$root/build/sample"
