@@ -91,13 +91,16 @@ uint32_t TCompThreadSafety::InputSum() const {
 }
 
 void TCompThreadSafety::ScrambleAndSumOutput(size_t count) {
-  for (size_t j = 0; j < count; ++j) {
-    if (scrambleOnWrite_) {
+  if (scrambleOnWrite_) {
+    for (size_t j = 0; j < count; ++j) {
       out_[j] ^= keyBytes_[writeKeyIndex_];
       writeKeyIndex_ = (writeKeyIndex_ + 1) & 3;
     }
-    outputSum_ += out_[j];
   }
+  // A plain sum loop, which the compiler can vectorise.
+  uint32_t sum = outputSum_;
+  for (size_t j = 0; j < count; ++j) sum += out_[j];
+  outputSum_ = sum;
 }
 
 uint32_t TCompThreadSafety::OutputSum() const {

@@ -5,7 +5,9 @@
 // buffer, with exactly the result of doing them byte by byte.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -56,6 +58,19 @@ class TCompThreadSafety {
   void WriteCodecByte(uint8_t b) {
     if (outPos_ == outStop_) MakeRoomForOutput();
     out_[outPos_++] = b;
+  }
+
+  // Appends count bytes exactly as count calls of WriteCodecByte would,
+  // filling the buffer up to each flush (or the output limit) in one copy.
+  void WriteCodecBytes(const uint8_t* data, size_t count) {
+    while (count != 0) {
+      if (outPos_ == outStop_) MakeRoomForOutput();
+      size_t n = std::min(count, outStop_ - outPos_);
+      std::memcpy(out_.get() + outPos_, data, n);
+      outPos_ += n;
+      data += n;
+      count -= n;
+    }
   }
 
   bool EndOfInput() const { return endOfInput_; }

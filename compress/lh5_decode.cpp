@@ -93,8 +93,8 @@ class Lh5Decoder {
         continue;
       }
       int length = s - kLengthBias;
-      uint32_t q = p - ReadDistance() - 1;
-      for (int k = 0; k < length; ++k) Put(p, window_[q++ & kWindowMask]);
+      uint32_t from = (p - ReadDistance() - 1) & kWindowMask;
+      CopyMatch(p, from, length);
       produced += length;
     }
   }
@@ -104,6 +104,35 @@ class Lh5Decoder {
     window_[p] = b;
     out_.WriteCodecByte(b);
     p = (p + 1) & kWindowMask;
+  }
+
+  // Copies length bytes from window position from on to p, then hands
+  // them on at most two pieces at a time (the window may wrap).
+  void CopyMatch(uint32_t& p, uint32_t from, int length) {
+    uint32_t start = p;
+    while (length > 0) {
+      int piece = std::min({length, kWindowSize - static_cast<int>(p), kWindowSize - static_cast<int>(from)});
+      CopyPiece(window_ + p, window_ + from, piece);
+      p = (p + piece) & kWindowMask;
+      from = (from + piece) & kWindowMask;
+      length -= piece;
+      if (p == 0) {
+        out_.WriteCodecBytes(window_ + start, kWindowSize - start);
+        start = 0;
+      }
+    }
+    out_.WriteCodecBytes(window_ + start, p - start);
+  }
+
+  // A source that starts less than n bytes before the target repeats the
+  // bytes just written, so it is copied byte by byte; a source ahead of
+  // the target is read before it is overwritten, as memmove does.
+  static void CopyPiece(uint8_t* to, const uint8_t* from, int n) {
+    if (from < to && to - from < n) {
+      for (int k = 0; k < n; ++k) to[k] = from[k];
+    } else {
+      std::memmove(to, from, static_cast<size_t>(n));
+    }
   }
 
   uint32_t ReadDistance() {

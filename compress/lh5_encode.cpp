@@ -3,6 +3,7 @@
 // a match and a literal, and the items are coded in blocks with static
 // Huffman codes limited to 16 bits.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <queue>
@@ -21,6 +22,24 @@ using namespace lh5;
 constexpr int kTextSize = 2 * kWindowSize + kMaxMatch;
 constexpr int kFirstPosition = kWindowSize + kMaxMatch;
 constexpr int kMoveAt = 2 * kWindowSize;
+// String compares read 8 bytes at a time and may look this far past the
+// look-ahead.
+constexpr int kComparePad = 8;
+
+// The length of the common prefix of the strings at a and b, counting on
+// from k (which they are known to share) up to limit.
+int CommonLength(const uint8_t* a, const uint8_t* b, int k, int limit) {
+  for (; k < limit; k += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (uint64_t differ = x ^ y; differ != 0) {
+      int same = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+      return std::min(k + same / 8, limit);
+    }
+  }
+  return limit;
+}
 
 struct Match {
   int length = 0;
@@ -63,8 +82,7 @@ class MatchFinder {
       int rNewest = IsLeaf(r) ? r : node_[r].position;
       int rText = Real(rNewest);
       int rLevel = IsLeaf(r) ? kMaxMatch : node_[r].level;
-      int k = matched + 1;
-      while (k < rLevel && text_[rText + k] == text_[pos + k]) ++k;
+      int k = CommonLength(text_ + rText, text_ + pos, matched + 1, rLevel);
       if (k < rLevel) {
         Split(r, rText, k, pos);
         return Remember(k, rNewest);
@@ -132,6 +150,10 @@ class MatchFinder {
   Match Remember(int length, int id) {
     lastLength_ = length;
     lastId_ = id;
+    // The next step deletes the leaf after pos and may resume from the leaf
+    // after id: start loading both while the encoder works on this match.
+    Prefetch(&node_[NextId(pos_)]);
+    Prefetch(&node_[NextId(id)]);
     return length == 0 ? Match{} : Match{length, Real(id)};
   }
 
@@ -139,9 +161,17 @@ class MatchFinder {
   // the string at pos shares one byte less with the string after that one:
   // the search may begin at the deepest node on that string's path that is
   // not deeper, once the nodes above it have taken pos as their newest.
+  static int NextId(int id) { return id + 1 == kLinkNodes ? kWindowSize : id + 1; }
+
+  static void Prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#endif
+  }
+
   void ResumeFromLastMatch(int& q, int& matched, int& qNewest) {
     if (lastLength_ < 4) return;
-    int follower = lastId_ + 1 == kLinkNodes ? kWindowSize : lastId_ + 1;
+    int follower = NextId(lastId_);
     int node = node_[follower].parent;
     if (node == kNil) return;  // replaced by a whole-length repeat
     while (node_[node].level >= lastLength_) node = node_[node].parent;
@@ -533,7 +563,7 @@ class Lh5Encoder {
   }
 
   TCompThreadSafety& run_;
-  uint8_t text_[kTextSize] = {};
+  uint8_t text_[kTextSize + kComparePad] = {};
   MatchFinder finder_{text_};
   BlockCoder blocks_;
   int pos_ = 0;
