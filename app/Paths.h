@@ -1,19 +1,17 @@
-// Pure text helpers for Windows paths and command lines. They never touch the
-// file system, so they behave the same on every backend.
+// Pure text helpers for Windows command lines. They never touch the file
+// system, so they behave the same on every backend.
 #pragma once
 
 #include <string>
 
+#include "platform/path_text.h"
+
 namespace setup {
 
-// The text after the last "\" or ":" of path (the whole path when it has neither).
-std::string FileNamePart(const std::string& path);
-// Everything up to and including the last "\" or ":" of path; empty when it has neither.
-std::string FolderPart(const std::string& path);
-// folder with a trailing "\" added unless it already ends in one (empty stays empty).
-std::string WithTrailingBackslash(const std::string& folder);
-// True for "X:..." and "\..." paths (drive paths, root-relative and UNC paths).
-bool IsAbsolutePath(const std::string& path);
+using platform::FileNamePart;
+using platform::FolderPart;
+using platform::IsAbsolutePath;
+using platform::WithTrailingBackslash;
 
 // A command line that starts the program at programPath: the path in double
 // quotes, so that blanks in it can never make Windows start another program,

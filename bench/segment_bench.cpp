@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/stream.h"
+#include "platform/path_text.h"
 #include "segment/Segment.h"
 #include "segment/set_writer.h"
 
@@ -72,7 +73,7 @@ void RemoveFolderTree(const std::string& folder) {
 
 // Flat into outDir, as the setup program unpacks its payload.
 compress::TFilenameCheckEvent FlatInto(const std::string& outDir) {
-  return [outDir](std::string& path, compress::TCProcessMode) { path = Join(outDir, segment::FileNamePart(path)); };
+  return [outDir](std::string& path, compress::TCProcessMode) { path = Join(outDir, platform::FileNamePart(path)); };
 }
 
 void ConfigureReader(segment::TSegCompEZ& reader, const std::string& setDir, const std::string& tmpDir,

@@ -5,18 +5,13 @@
 
 #include "compress/Compress.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 
 namespace compress {
 
 namespace {
 
 constexpr int32_t kUnlimited = std::numeric_limits<int32_t>::max();
-
-// The folder part of a path: up to and including its last backslash or colon.
-std::string FolderPart(const std::string& path) {
-  size_t end = path.find_last_of("\\:");
-  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
 
 bool IsEmptyEntry(const EntryRecord& record) {
   return record.ExpandedSize == 0 && record.CompressedSize == 0;
@@ -70,7 +65,7 @@ void TCompress::ExpandArchiveStream(platform::TStream& stream, platform::TString
       if (path == "*") break;
       if (!path.empty()) {
         if (SpaceAvailableFor(path) < record.ExpandedSize) throw EInsufficientDiskSpace(path);
-        if (MakeDirectories) MakeDirectoryChain(FolderPart(path));
+        if (MakeDirectories) MakeDirectoryChain(platform::FolderPart(path));
         if (ExpandEntryToFile(stream, record, path, methodId)) written.Add(path);
       }
     }
@@ -136,7 +131,7 @@ void TCompress::MakeDirectoryChain(const std::string& folder) const {
   std::string path = folder;
   if (!path.empty() && path.back() == '\\') path.pop_back();
   if (path.size() < 3 || IsDirectory(path)) return;
-  MakeDirectoryChain(FolderPart(path));
+  MakeDirectoryChain(platform::FolderPart(path));
   if (!platform::CreateFolder(path)) throw platform::EInOutError("Cannot create folder " + path);
 }
 

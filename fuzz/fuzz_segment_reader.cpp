@@ -11,6 +11,7 @@
 #include "platform/emulated/sandbox.h"
 #include "platform/files.h"
 #include "platform/stream.h"
+#include "platform/path_text.h"
 #include "segment/Segment.h"
 
 namespace {
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader.SetSegTmpDir(kTmpDir);
   reader.CheckSpaceBeforeExpand = true;
   reader.OnCheckFile = [](std::string& path, compress::TCProcessMode) {
-    path = kOutDir + segment::FileNamePart(path);
+    path = kOutDir + platform::FileNamePart(path);
   };
   try {
     reader.ExpandSet();

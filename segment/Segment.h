@@ -88,10 +88,6 @@ struct TSegArcHeader {
 
 // "disk.001" ... "disk.999", "disk.1000" with ext empty; base + "." + ext otherwise.
 std::string SegmentFileName(const std::string& baseName, const std::string& ext, uint32_t number);
-// The folder part of a path: up to and including its last backslash or colon.
-std::string FolderPart(const std::string& path);
-// The file-name part of a path: after its last backslash or colon.
-std::string FileNamePart(const std::string& path);
 
 // One archive of a set, as its Scan entry describes it.
 class TSegArc {

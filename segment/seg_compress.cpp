@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "platform/stream.h"
 #include "segment/Segment.h"
 
@@ -148,7 +149,7 @@ TSegCompress::TSegCompress(SegmentDialogs* dialogs) : dialogs_(dialogs ? dialogs
 TSegCompress::~TSegCompress() = default;
 
 void TSegCompress::SetSegBaseName(const std::string& value) {
-  std::string name = LowerCase(FileNamePart(value));
+  std::string name = LowerCase(platform::FileNamePart(value));
   segBaseName_ = name.empty() ? "SegData" : name;
 }
 
@@ -304,7 +305,7 @@ void TSegCompress::ReadScanEntry(TSegArc& arc) {
   std::memset(buffer_.get(), 0, kSegBufferSize);
   ReadSpanning(buffer_.get(), header.TemplateLength);
   arc.Template = reinterpret_cast<const char*>(buffer_.get());
-  arc.Path = FolderPart(arc.Template);
+  arc.Path = platform::FolderPart(arc.Template);
   arc.Mode = header.Mode;
   arc.Files.Clear();
   if (header.ListDataSize <= 0) return;

@@ -32,15 +32,6 @@ void StartRecord(uint8_t* p, size_t size, const RecordId& id) {
   std::memcpy(p, id.data(), id.size());
 }
 
-bool IsPathDelimiter(char c) { return c == '\\' || c == ':'; }
-
-size_t FolderPartLength(const std::string& path) {
-  for (size_t i = path.size(); i > 0; --i) {
-    if (IsPathDelimiter(path[i - 1])) return i;
-  }
-  return 0;
-}
-
 }  // namespace
 
 TSegIdHeader TSegIdHeader::Decode(const uint8_t bytes[kSegIdHeaderSize]) {
@@ -89,10 +80,6 @@ std::string SegmentFileName(const std::string& baseName, const std::string& ext,
   std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
   return baseName + "." + digits;
 }
-
-std::string FolderPart(const std::string& path) { return path.substr(0, FolderPartLength(path)); }
-
-std::string FileNamePart(const std::string& path) { return path.substr(FolderPartLength(path)); }
 
 void TSegArcList::Clear() {
   while (!items_.empty()) items_.erase(items_.begin());

@@ -108,8 +108,8 @@ TEST_F(SegmentErrors, ListingsAreHiddenFromTheCallersCallbacks) {
   int progressCalls = 0;
   comp.OnSegBeforeExpand = [&](segment::TSegArcList&) { listingsRead = true; };
   comp.OnCheckFile = [&](std::string& path, compress::TCProcessMode) {
-    checked.push_back(segment::FileNamePart(path));
-    path = outDir + segment::FileNamePart(path);
+    checked.push_back(platform::FileNamePart(path));
+    path = outDir + platform::FileNamePart(path);
   };
   comp.OnShowProgress = [&](int32_t&) {
     EXPECT_TRUE(listingsRead);

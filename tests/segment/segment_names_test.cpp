@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "segment/Segment.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST(FolderPart, EndsAtTheLastBackslashOrDriveColon) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(segment::FolderPart(c.path), c.folder) << c.path;
-    EXPECT_EQ(segment::FileNamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(platform::FolderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(platform::FileNamePart(c.path), c.name) << c.path;
   }
 }
 

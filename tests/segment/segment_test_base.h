@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "segment/Segment.h"
 #include "tests/segment/set_fixture.h"
 #include "tests/support/test_folder.h"
@@ -31,7 +32,7 @@ class SegmentSetTest : public ::testing::Test {
     comp.SetSegTmpDir(tmpDir);
     comp.SetSegPopUp(false);
     comp.OnCheckFile = [this](std::string& path, compress::TCProcessMode) {
-      path = outDir + segment::FileNamePart(path);
+      path = outDir + platform::FileNamePart(path);
     };
   }
 

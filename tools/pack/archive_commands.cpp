@@ -7,6 +7,7 @@
 #include "compress/Compress.h"
 #include "compress/archive_writer.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "platform/string_list.h"
 #include "tools/pack/command_line.h"
 #include "tools/pack/progress_meter.h"
@@ -45,7 +46,6 @@ std::string SystemPath(const std::string& hostPath) {
   return path;
 }
 
-std::string LastName(const std::string& path) { return path.substr(path.find_last_of("\\:") + 1); }
 
 const compress::TCompressedFileInfo& InfoAt(const platform::TStringList& list, int index) {
   return static_cast<const compress::TCompressedFileInfo&>(*list.Objects(index));
@@ -81,10 +81,10 @@ std::vector<SourceFile> GatherSources(const std::vector<std::string>& hostPaths,
   for (const auto& hostPath : hostPaths) {
     const std::string path = SystemPath(hostPath);
     if (platform::FolderExists(path)) {
-      AddFolder(path, LastName(path).empty() ? "" : LastName(path) + "\\", sources);
+      AddFolder(path, platform::FileNamePart(path).empty() ? "" : platform::FileNamePart(path) + "\\", sources);
     } else if (platform::FileExists(path)) {
       platform::File file = platform::File::Open(path, platform::OpenMode::ReadDenyWrite);
-      sources.push_back({LastName(path), path, file.IsOpen() ? file.Size() : 0});
+      sources.push_back({platform::FileNamePart(path), path, file.IsOpen() ? file.Size() : 0});
     } else {
       throw platform::Exception("No such file or folder: " + hostPath);
     }

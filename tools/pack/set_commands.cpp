@@ -19,6 +19,7 @@
 #include "config/InstallList.h"
 #include "config/ProfileView.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "platform/stream.h"
 #include "segment/Segment.h"
 #include "segment/set_writer.h"
@@ -101,7 +102,7 @@ std::vector<std::string> SourceCandidates(const std::string& setupDir, std::stri
     if (c == '/') c = '\\';
   }
   std::string path = setup::IsAbsolutePath(named) ? named : setupDir + named;
-  std::string fallback = setupDir + segment::FileNamePart(named);
+  std::string fallback = setupDir + platform::FileNamePart(named);
   if (fallback == path) return {path};
   return {path, fallback};
 }
@@ -129,9 +130,9 @@ class PayloadGatherer {
       return;
     }
     const std::string& source = *found;
-    const std::string name = segment::FileNamePart(source);
+    const std::string name = platform::FileNamePart(source);
     auto known = std::find_if(sources_.begin(), sources_.end(), [&](const std::string& other) {
-      return platform::SameTextAscii(segment::FileNamePart(other), name);
+      return platform::SameTextAscii(platform::FileNamePart(other), name);
     });
     if (known != sources_.end()) {
       if (!platform::SameTextAscii(*known, source)) {
@@ -188,7 +189,7 @@ Payload GatherPayload(const std::string& setupDir) {
   }
   for (const std::string& line : lines.Lines()) {
     std::string source = SourceField(line);
-    if (!segment::FileNamePart(source).empty()) gatherer.Add(source, payload.installFiles);
+    if (!platform::FileNamePart(source).empty()) gatherer.Add(source, payload.installFiles);
   }
   gatherer.ThrowIfProblems();
   return payload;
@@ -330,7 +331,7 @@ int Extract(const Arguments& args) {
   ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
   int written = 0;
   reader.OnCheckFile = [&](std::string& path, compress::TCProcessMode) {
-    path = flat ? outDir + segment::FileNamePart(path) : InsideFolder(outDir, path, reader.TargetPath());
+    path = flat ? outDir + platform::FileNamePart(path) : InsideFolder(outDir, path, reader.TargetPath());
     ++written;
   };
   reader.ExpandSet();
