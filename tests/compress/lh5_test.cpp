@@ -8,6 +8,7 @@
 
 #include "compress/Compress.h"
 #include "tests/support/lzh_container.h"
+#include "tests/support/machine_files.h"
 #include "tests/support/sample_data.h"
 
 namespace compress {
@@ -39,20 +40,7 @@ Bytes Repeated(size_t size, uint8_t value) { return Bytes(size, value); }
 using sample_data::RandomBytes;
 using sample_data::WordText;
 
-// Real files of the machine, up to limit bytes; empty when none are there.
-Bytes MachineFiles(size_t limit) {
-  Bytes all;
-  for (const char* folder : {"/usr/share/common-licenses", "/usr/bin"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-      if (all.size() >= limit) return all;
-      if (!entry.is_regular_file(error) || entry.file_size(error) > limit / 4) continue;
-      Bytes file = lzh_container::ReadFile(entry.path().string());
-      all.insert(all.end(), file.begin(), file.end());
-    }
-  }
-  return all;
-}
+using support::MachineFiles;
 
 void ExpectRoundTrip(const Bytes& source) {
   Bytes packed = Encode(source);

@@ -16,6 +16,7 @@
 #include "compress/lzhuf_tree.h"
 #include "tests/support/lzh_container.h"
 #include "tests/support/machine_files.h"
+#include "tests/support/sample_data.h"
 
 namespace compress {
 namespace {
@@ -61,24 +62,9 @@ Bytes Expand(const Bytes& packed, int32_t count) {
   return RunLzhuf(packed, CodecDirection::Expand, count, SizeOf(packed));
 }
 
-Bytes Random(size_t size, uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(size);
-  for (auto& b : bytes) b = static_cast<uint8_t>(random());
-  return bytes;
-}
-
-// Sentences from a small vocabulary: matches of many lengths and distances.
-Bytes Sentences(size_t size, uint32_t seed) {
-  static const char* const kWords[] = {"window ", "tree ", "leaf ", "node ",  "frequency ",
-                                       "code ",   "bit ",  "match ", "byte ", ".\r\n"};
-  std::mt19937 random(seed);
-  Bytes bytes;
-  while (bytes.size() < size) {
-    for (const char* c = kWords[random() % 10]; *c && bytes.size() < size; ++c) bytes.push_back(static_cast<uint8_t>(*c));
-  }
-  return bytes;
-}
+// Bytes that do not compress, and text with matches of many lengths and distances.
+Bytes Random(size_t size, uint32_t seed) { return sample_data::RandomBytes(size, seed); }
+Bytes Sentences(size_t size, uint32_t seed) { return sample_data::WordText(size, seed); }
 
 Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
