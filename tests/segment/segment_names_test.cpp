@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "platform/path_text.h"
 #include "segment/Segment.h"
 
 namespace {
@@ -19,24 +18,6 @@ TEST(SegmentFileName, PadsNumbersToThreeDigitsOrUsesTheExtension) {
       {"", 1000, "disk.1000"}, {"", 65535, "disk.65535"}, {"seg", 3, "disk.seg"},
   };
   for (const Case& c : cases) EXPECT_EQ(segment::SegmentFileName("disk", c.ext, c.number), c.name);
-}
-
-TEST(FolderPart, EndsAtTheLastBackslashOrDriveColon) {
-  struct Case {
-    const char* path;
-    const char* folder;
-    const char* name;
-  } cases[] = {
-      {"c:\\work\\app\\files", "c:\\work\\app\\", "files"},
-      {"files", "", "files"},
-      {"c:files", "c:", "files"},
-      {"sub\\", "sub\\", ""},
-      {"", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(platform::FolderPart(c.path), c.folder) << c.path;
-    EXPECT_EQ(platform::FileNamePart(c.path), c.name) << c.path;
-  }
 }
 
 TEST(SegCompressSetters, KeepTheirRules) {

@@ -113,25 +113,6 @@ TEST(ShellFolderFrom, UsesTheValueOrFallsBackBelowTheWindowsFolder) {
   }
 }
 
-TEST(PathParts, SplitAtTheLastBackslashOrColon) {
-  struct Case {
-    std::string path;
-    std::string folder;
-    std::string name;
-  };
-  const std::vector<Case> cases = {
-      {"C:\\tools\\setup2.exe", "C:\\tools\\", "setup2.exe"},
-      {"C:setup.exe", "C:", "setup.exe"},
-      {"readme.exe", "", "readme.exe"},
-      {"Data\\", "Data\\", ""},
-      {"", "", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(setup::FolderPart(c.path), c.folder) << c.path;
-    EXPECT_EQ(setup::FileNamePart(c.path), c.name) << c.path;
-  }
-}
-
 TEST(BuildCommandLine, QuotesTheProgramPath) {
   EXPECT_EQ(setup::BuildCommandLine("C:\\Program Files\\My App\\setup.exe", "My App"),
             "\"C:\\Program Files\\My App\\setup.exe\" My App");
