@@ -1,4 +1,4 @@
-// tolvane-pack inspect: shows what a setup folder will do (see config/SetupReport.h).
+// tolvane-pack inspect: the setup report of a setup folder (see config/SetupReport.h).
 #include <iostream>
 #include <stdexcept>
 #include <string>
