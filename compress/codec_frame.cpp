@@ -80,13 +80,30 @@ uint8_t TCompThreadSafety::RefillAndRead() {
   return in_[inPos_++];
 }
 
+size_t TCompThreadSafety::ReadCodecBytes(uint8_t* dest, size_t count) {
+  size_t got = 0;
+  while (got < count && !endOfInput_) {
+    if (inPos_ == inEnd_) {
+      uint8_t b = RefillAndRead();
+      if (!endOfInput_) dest[got++] = b;
+      continue;
+    }
+    size_t n = std::min(count - got, inEnd_ - inPos_);
+    std::memcpy(dest + got, in_.get() + inPos_, n);
+    inPos_ += n;
+    got += n;
+  }
+  return got;
+}
+
 uint32_t TCompThreadSafety::InputSum() const {
   uint32_t sum = inputSumTaken_;
-  for (size_t j = 0; j < inPos_; ++j) {
-    uint8_t b = in_[j];
-    if (descrambleOnRead_) b ^= keyBytes_[(chunkKeyIndex_ + j) & 3];
-    sum += b;
+  if (descrambleOnRead_) {
+    for (size_t j = 0; j < inPos_; ++j) sum += static_cast<uint8_t>(in_[j] ^ keyBytes_[(chunkKeyIndex_ + j) & 3]);
+    return sum;
   }
+  // A plain sum loop, which the compiler can vectorise.
+  for (size_t j = 0; j < inPos_; ++j) sum += in_[j];
   return sum;
 }
 

@@ -53,6 +53,10 @@ class TCompThreadSafety {
     return RefillAndRead();
   }
 
+  // Takes up to count source bytes into dest, exactly as ReadCodecByte calls
+  // would while EndOfInput() is not set; returns how many it took.
+  size_t ReadCodecBytes(uint8_t* dest, size_t count);
+
   // Appends one byte to the output. Throws EUnableToCompress once the output
   // limit is reached (when compressing, the source size).
   void WriteCodecByte(uint8_t b) {

@@ -1,15 +1,15 @@
-// -lh5- encoder: a Patricia tree of the window's strings finds the longest
-// (and among those the nearest) match, one-step lazy matching picks between
-// a match and a literal, and the items are coded in blocks with static
-// Huffman codes limited to 16 bits.
+// -lh5- encoder: the match finder gives the longest (and among those the
+// nearest) match, one-step lazy matching picks between a match and a
+// literal, and the items are coded in blocks with static Huffman codes
+// limited to 16 bits.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <queue>
 #include <vector>
 
 #include "compress/codecs.h"
+#include "compress/lh5_match_finder.h"
 #include "compress/lh5_tables.h"
 
 namespace compress {
@@ -22,218 +22,6 @@ using namespace lh5;
 constexpr int kTextSize = 2 * kWindowSize + kMaxMatch;
 constexpr int kFirstPosition = kWindowSize + kMaxMatch;
 constexpr int kMoveAt = 2 * kWindowSize;
-// String compares read 8 bytes at a time and may look this far past the
-// look-ahead.
-constexpr int kComparePad = 8;
-
-// The length of the common prefix of the strings at a and b, counting on
-// from k (which they are known to share) up to limit.
-int CommonLength(const uint8_t* a, const uint8_t* b, int k, int limit) {
-  for (; k < limit; k += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + k, 8);
-    std::memcpy(&y, b + k, 8);
-    if (uint64_t differ = x ^ y; differ != 0) {
-      int same = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
-      return std::min(k + same / 8, limit);
-    }
-  }
-  return limit;
-}
-
-struct Match {
-  int length = 0;
-  int position = 0;
-};
-
-// A Patricia tree of the strings (kMaxMatch bytes each) at the last
-// kWindowSize text positions. Node ids: 1..8191 inner nodes, 8192..8447 the
-// root of each first byte, 8192..16383 leaves (a leaf's id is the text
-// position it was inserted at; roots never hang in the tree, so their ids
-// can share the link arrays with leaves). The children of a node are found
-// through a multiplicative hash of (node, next byte) whose chains run
-// through next_; a wide table keeps the chains short.
-class MatchFinder {
- public:
-  explicit MatchFinder(const uint8_t* text) : text_(text) {
-    for (int node = kInnerNodes - 1; node >= 1; --node) free_.push_back(static_cast<uint16_t>(node));
-    for (int c = 0; c < 256; ++c) node_[kFirstRoot + c].level = 1;
-  }
-
-  // Removes the leaf that leaves the window when pos is inserted.
-  void Remove(int pos) { DeleteLeaf(pos); }
-
-  // Inserts the string at pos; returns the longest match among the strings
-  // already in the tree, the most recent one among equals.
-  Match Insert(int pos) {
-    pos_ = pos;
-    int q = kFirstRoot + text_[pos];
-    int matched = 1;
-    int qNewest = 0;  // id of the newest string under q, before this one
-    ResumeFromLastMatch(q, matched, qNewest);
-    for (;;) {
-      uint8_t c = text_[pos + matched];
-      int r = Child(q, c);
-      if (r == kNil) {
-        Link(q, c, pos);
-        ++node_[q].childCount;
-        return Remember(IsRoot(q) ? 0 : matched, qNewest);
-      }
-      int rNewest = IsLeaf(r) ? r : node_[r].position;
-      int rText = Real(rNewest);
-      int rLevel = IsLeaf(r) ? kMaxMatch : node_[r].level;
-      int k = CommonLength(text_ + rText, text_ + pos, matched + 1, rLevel);
-      if (k < rLevel) {
-        Split(r, rText, k, pos);
-        return Remember(k, rNewest);
-      }
-      if (IsLeaf(r)) {
-        // A whole-length repeat: the new string takes the old one's place.
-        TakePlace(r, pos);
-        return Remember(kMaxMatch, r);
-      }
-      node_[r].position = static_cast<uint16_t>(pos);
-      q = r;
-      qNewest = rNewest;
-      matched = rLevel;
-    }
-  }
-
- private:
-  static constexpr int kNil = 0;
-  static constexpr int kInnerNodes = kWindowSize;
-  static constexpr int kFirstRoot = kWindowSize;
-  static constexpr int kTreeNodes = kFirstRoot + 256;
-  static constexpr int kLinkNodes = 2 * kWindowSize;
-  static constexpr int kHashBits = 15;
-  static constexpr int kHashSlots = 1 << kHashBits;
-
-  static bool IsLeaf(int node) { return node >= kFirstRoot; }  // for nodes in the tree
-  static bool IsRoot(int node) { return node >= kFirstRoot; }  // for parents
-  static int Hash(int node, uint8_t c) {
-    uint32_t key = (static_cast<uint32_t>(node) << 8) | c;
-    return kLinkNodes + static_cast<int>((key * 2654435761u) >> (32 - kHashBits));
-  }
-
-  // The next link of a chain element: a hash slot or a node.
-  uint16_t& NextOf(int ref) {
-    return ref >= kLinkNodes ? slots_[ref - kLinkNodes] : node_[ref].next;
-  }
-
-  // Leaves inserted before the last buffer move have ids above pos_ and
-  // their text now lies kWindowSize lower.
-  int Real(int id) const { return id > pos_ ? id - kWindowSize : id; }
-
-  int Child(int q, uint8_t c) const {
-    int r = slots_[Hash(q, c) - kLinkNodes];
-    while (r != kNil && node_[r].parent != q) r = node_[r].next;
-    return r;
-  }
-
-  void Link(int q, uint8_t c, int r) {
-    int slot = Hash(q, c);
-    int first = NextOf(slot);
-    NextOf(slot) = static_cast<uint16_t>(r);
-    node_[r].prev = static_cast<uint16_t>(slot);
-    node_[r].next = static_cast<uint16_t>(first);
-    if (first != kNil) node_[first].prev = static_cast<uint16_t>(r);
-    node_[r].parent = static_cast<uint16_t>(q);
-  }
-
-  void Unlink(int r) {
-    int before = node_[r].prev, after = node_[r].next;
-    NextOf(before) = static_cast<uint16_t>(after);
-    if (after != kNil) node_[after].prev = static_cast<uint16_t>(before);
-    node_[r].parent = kNil;
-  }
-
-  Match Remember(int length, int id) {
-    lastLength_ = length;
-    lastId_ = id;
-    // The next step deletes the leaf after pos and may resume from the leaf
-    // after id: start loading both while the encoder works on this match.
-    Prefetch(&node_[NextId(pos_)]);
-    Prefetch(&node_[NextId(id)]);
-    return length == 0 ? Match{} : Match{length, Real(id)};
-  }
-
-  // The string before pos matched lastLength_ bytes of string lastId_, so
-  // the string at pos shares one byte less with the string after that one:
-  // the search may begin at the deepest node on that string's path that is
-  // not deeper, once the nodes above it have taken pos as their newest.
-  static int NextId(int id) { return id + 1 == kLinkNodes ? kWindowSize : id + 1; }
-
-  static void Prefetch(const void* address) {
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#endif
-  }
-
-  void ResumeFromLastMatch(int& q, int& matched, int& qNewest) {
-    if (lastLength_ < 4) return;
-    int follower = NextId(lastId_);
-    int node = node_[follower].parent;
-    if (node == kNil) return;  // replaced by a whole-length repeat
-    while (node_[node].level >= lastLength_) node = node_[node].parent;
-    if (IsRoot(node)) return;
-    q = node;
-    matched = node_[node].level;
-    qNewest = node_[node].position;
-    for (; !IsRoot(node); node = node_[node].parent) node_[node].position = static_cast<uint16_t>(pos_);
-  }
-
-  // r takes old's place under old's parent.
-  void TakePlace(int old, int r) {
-    int before = node_[old].prev, after = node_[old].next;
-    node_[r].prev = static_cast<uint16_t>(before);
-    node_[r].next = static_cast<uint16_t>(after);
-    NextOf(before) = static_cast<uint16_t>(r);
-    if (after != kNil) node_[after].prev = static_cast<uint16_t>(r);
-    node_[r].parent = node_[old].parent;
-    node_[old].parent = kNil;
-  }
-
-  // Puts a new inner node at depth k above r (whose newest string lies at
-  // rText), holding r and the new leaf.
-  void Split(int r, int rText, int k, int pos) {
-    int node = free_.back();
-    free_.pop_back();
-    node_[node].level = static_cast<uint16_t>(k);
-    node_[node].position = static_cast<uint16_t>(pos);
-    node_[node].childCount = 2;
-    TakePlace(r, node);
-    Link(node, text_[rText + k], r);
-    Link(node, text_[pos + k], pos);
-  }
-
-  // An inner node always has two children or more and remembers its newest
-  // string, which is never the oldest one, the only kind that is deleted.
-  void DeleteLeaf(int leaf) {
-    int q = node_[leaf].parent;
-    if (q == kNil) return;
-    Unlink(leaf);
-    if (--node_[q].childCount > 1 || IsRoot(q)) return;
-    int child = node_[q].position;
-    while (node_[child].parent != q) child = node_[child].parent;
-    Unlink(child);
-    TakePlace(q, child);
-    free_.push_back(static_cast<uint16_t>(q));
-  }
-
-  const uint8_t* text_;
-  int pos_ = 0;
-  int lastLength_ = 0;  // the match found for the previous position
-  int lastId_ = 0;
-  // The fields of one node lie together: a step down the tree touches one
-  // cache line. Roots use only the tree fields, leaves only the links.
-  struct Node {
-    uint16_t parent, prev, next;     // links of leaves and inner nodes
-    uint16_t level, position, childCount;  // inner nodes and roots
-  };
-  Node node_[kLinkNodes] = {};
-  uint16_t slots_[kHashSlots] = {};
-  std::vector<uint16_t> free_;
-};
 
 // Bits to the output, most significant first; only whole bytes leave.
 class BitWriter {
@@ -518,7 +306,7 @@ class Lh5Encoder {
     std::memset(text_ + kFirstPosition + got, ' ', kWindowSize - got);
     remainder_ = got;
     pos_ = kFirstPosition;
-    Match match = Limit(finder_.Insert(pos_));
+    Match match = Limit(finder_.Find(pos_));
     while (remainder_ > 0) {
       Match last = match;
       match = Advance();
@@ -527,28 +315,28 @@ class Lh5Encoder {
         continue;
       }
       blocks_.AddMatch(last.length, (pos_ - last.position - 2) & kWindowMask);
-      for (int k = last.length - 1; k > 0; --k) match = Advance();
+      // Only the string after the match needs a search.
+      for (int k = last.length - 2; k > 0; --k) {
+        Step();
+        finder_.Skip(pos_);
+      }
+      match = Advance();
     }
     blocks_.Finish();
   }
 
  private:
   // Reads up to n source bytes to dest; stops for good at EndOfInput.
-  int ReadSource(uint8_t* dest, int n) {
-    int got = 0;
-    while (got < n && !run_.EndOfInput()) {
-      uint8_t b = run_.ReadCodecByte();
-      if (run_.EndOfInput()) break;
-      dest[got++] = b;
-    }
-    return got;
+  int ReadSource(uint8_t* dest, int n) { return static_cast<int>(run_.ReadCodecBytes(dest, static_cast<size_t>(n))); }
+
+  void Step() {
+    --remainder_;
+    if (++pos_ == kMoveAt) MoveText();
   }
 
   Match Advance() {
-    --remainder_;
-    if (++pos_ == kMoveAt) MoveText();
-    finder_.Remove(pos_);
-    return Limit(finder_.Insert(pos_));
+    Step();
+    return Limit(finder_.Find(pos_));
   }
 
   void MoveText() {

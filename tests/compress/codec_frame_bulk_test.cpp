@@ -1,5 +1,6 @@
-// WriteCodecBytes against the same bytes written one at a time: the
-// destination, the sums, the scrambling and the output limit must agree.
+// The bulk primitives against the same bytes taken or written one at a time:
+// the bytes, the sums, the scrambling, the progress calls, the end of input
+// and the output limit must agree.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -81,6 +82,80 @@ TEST(CodecFrameBulkWrite, MatchesByteByByteWrites) {
     EXPECT_EQ(bulk.count, single.count);
     EXPECT_EQ(bulk.sum, single.sum);
     EXPECT_TRUE(bulk.dest == single.dest);
+  }
+}
+
+struct ReadResult {
+  Bytes taken;
+  uint32_t sum = 0;
+  int progressCalls = 0;
+  bool endOfInput = false;
+};
+
+// Reads a source of sourceCount bytes (the stream may hold fewer) through one
+// expanding run in pieces of the given sizes (cycled; 1 means ReadCodecByte)
+// until EndOfInput. A progress handler answers -1 once stopAt percent is
+// reached.
+ReadResult ReadInPieces(const Bytes& data, const std::vector<size_t>& pieces, int32_t key, int32_t sourceCount,
+                        int32_t stopAt) {
+  platform::TMemoryStream source(data), dest;
+  TCompThreadSafety frame;
+  ReadResult result;
+  CodecRunSetup setup;
+  setup.source = &source;
+  setup.dest = &dest;
+  setup.direction = CodecDirection::Expand;
+  setup.key = key;
+  setup.descramble = key != 0;
+  setup.sourceCount = sourceCount;
+  setup.progress = [&](int32_t& percent) {
+    ++result.progressCalls;
+    if (percent >= stopAt) percent = -1;
+  };
+  frame.BeginRun(setup);
+  for (size_t i = 0; !frame.EndOfInput(); ++i) {
+    size_t n = pieces[i % pieces.size()];
+    if (n == 1) {
+      uint8_t b = frame.ReadCodecByte();
+      if (!frame.EndOfInput()) result.taken.push_back(b);
+      continue;
+    }
+    Bytes piece(n);
+    piece.resize(frame.ReadCodecBytes(piece.data(), n));
+    result.taken.insert(result.taken.end(), piece.begin(), piece.end());
+  }
+  result.sum = frame.InputSum();
+  result.endOfInput = frame.EndOfInput();
+  frame.EndRun();
+  return result;
+}
+
+TEST(CodecFrameBulkRead, MatchesByteByByteReads) {
+  const Bytes data = sample_data::RandomBytes(3 * TCompThreadSafety::kBufferSize + 77, 9);
+  const auto whole = static_cast<int32_t>(data.size());
+  struct Case {
+    const char* name;
+    std::vector<size_t> pieces;
+    int32_t key;
+    int32_t sourceCount;
+    int32_t stopAt;  // percent at which the progress handler stops the run
+  } cases[] = {
+      {"small pieces", {3, 1, 256, 7}, 0, whole, 101},
+      {"pieces across buffer edges", {5000, 1, 9000}, 0, whole, 101},
+      {"one piece of everything and more", {data.size() + 10}, 0, whole, 101},
+      {"descrambled", {300, 1, 2, 8191}, 0x1234567, whole, 101},
+      {"source count inside a chunk", {1000}, 0, 10000, 101},
+      {"stream shorter than the source count", {4096, 1}, 0, whole + 500, 101},
+      {"stopped by the progress handler", {700, 1}, -7, whole, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadResult single = ReadInPieces(data, {1}, c.key, c.sourceCount, c.stopAt);
+    ReadResult bulk = ReadInPieces(data, c.pieces, c.key, c.sourceCount, c.stopAt);
+    EXPECT_TRUE(bulk.taken == single.taken);
+    EXPECT_EQ(bulk.sum, single.sum);
+    EXPECT_EQ(bulk.progressCalls, single.progressCalls);
+    EXPECT_EQ(bulk.endOfInput, single.endOfInput);
   }
 }
 

@@ -1,0 +1,184 @@
+#include "compress/lh5_match_finder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace compress::lh5 {
+namespace {
+
+// Strings are reviewed in spells of this many: after a spell whose chain
+// walks passed more than kChainStepLimit strings per string added, the
+// trees take over for kTreeSpells spells before the chains are tried again.
+constexpr uint32_t kSpell = 4096;
+constexpr uint64_t kChainStepLimit = 24;
+constexpr int kTreeSpells = 64;
+
+// The length of the common prefix of the strings at a and b, counting on
+// from k (which they are known to share) up to kMaxMatch.
+int CommonLength(const uint8_t* a, const uint8_t* b, int k) {
+  for (; k < kMaxMatch; k += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (uint64_t differ = x ^ y; differ != 0) {
+      int same = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+      return std::min(k + same / 8, kMaxMatch);
+    }
+  }
+  return kMaxMatch;
+}
+
+}  // namespace
+
+// Binary search trees of the window's strings, one per hash bucket, each
+// ordered by string and kept newest on top: an added string becomes the root
+// and the old tree is split along its search path. That path passes the
+// newest string of every prefix the added string shares, so the first string
+// met at the longest length is the nearest one. Strings older than the window
+// lie below all newer ones and are cut off where a walk meets them.
+class BinaryTrees {
+ public:
+  explicit BinaryTrees(const uint8_t* text) : text_(text) {}
+
+  void Clear() {
+    std::fill(std::begin(roots_), std::end(roots_), 0);
+    std::fill(std::begin(children_), std::end(children_), 0);
+  }
+
+  // Adds string number `added`, at pos, to the tree of its hash.
+  Match Add(int pos, uint32_t added, int hash) {
+    const uint8_t* string = text_ + pos;
+    uint32_t candidate = roots_[hash];
+    roots_[hash] = added;
+    // The links still open for the next string met below and above it, and
+    // the lengths it shares with the last strings hung there.
+    uint32_t* below = &children_[2 * (added & kWindowMask)];
+    uint32_t* above = below + 1;
+    int belowLength = 0, aboveLength = 0;
+    int best = kMinMatch - 1;
+    Match match;
+    for (;;) {
+      uint32_t distance = added - candidate;
+      if (distance >= static_cast<uint32_t>(kWindowSize)) {
+        *below = *above = 0;
+        return match;
+      }
+      uint32_t* pair = &children_[2 * (candidate & kWindowMask)];
+      const uint8_t* other = string - distance;
+      int k = CommonLength(other, string, std::min(belowLength, aboveLength));
+      if (k > best) {
+        best = k;
+        match = Match{k, pos - static_cast<int>(distance)};
+        if (k == kMaxMatch) {
+          // A whole-length repeat: the new string takes the old one's place.
+          *below = pair[0];
+          *above = pair[1];
+          return match;
+        }
+      }
+      if (other[k] < string[k]) {
+        *below = candidate;
+        below = pair + 1;
+        candidate = *below;
+        belowLength = k;
+      } else {
+        *above = candidate;
+        above = pair;
+        candidate = *above;
+        aboveLength = k;
+      }
+    }
+  }
+
+ private:
+  static constexpr int kRootBits = 16;
+
+  const uint8_t* text_;
+  uint32_t roots_[1 << kRootBits] = {};
+  uint32_t children_[2 * kWindowSize] = {};  // smaller and larger child of each string
+};
+
+MatchFinder::MatchFinder(const uint8_t* text, MatchSearch search)
+    : text_(text), search_(search), useTrees_(search == MatchSearch::Trees), trees_(std::make_unique<BinaryTrees>(text)) {}
+
+MatchFinder::~MatchFinder() = default;
+
+int MatchFinder::Hash(int pos) const {
+  const uint8_t* s = text_ + pos;
+  uint32_t key = s[0] | (s[1] << 8) | (s[2] << 16);
+  return static_cast<int>((key * 2654435761u) >> (32 - kHashBits));
+}
+
+Match MatchFinder::Find(int pos) {
+  int hash = Hash(pos);
+  uint32_t candidate = heads_[hash];
+  uint32_t added = Add(pos, hash);
+  if (useTrees_) return trees_->Add(pos, added, hash);
+  return SearchChain(pos, added, candidate);
+}
+
+void MatchFinder::Skip(int pos) {
+  int hash = Hash(pos);
+  uint32_t added = Add(pos, hash);
+  if (useTrees_) trees_->Add(pos, added, hash);
+}
+
+// Walks the chain from the newest string to the window's edge; only a longer
+// string replaces the one found, so among equals the nearest stays.
+Match MatchFinder::SearchChain(int pos, uint32_t added, uint32_t candidate) {
+  const uint8_t* string = text_ + pos;
+  int best = kMinMatch - 1;
+  uint32_t bestDistance = 0;
+  uint32_t steps = 0;
+  for (uint32_t distance = added - candidate; distance < static_cast<uint32_t>(kWindowSize);
+       distance += chain_[(added - distance) & kWindowMask]) {
+    ++steps;
+    const uint8_t* other = string - distance;
+    if (other[best] == string[best]) {
+      int k = CommonLength(other, string, 0);
+      if (k > best) {
+        best = k;
+        bestDistance = distance;
+        if (k == kMaxMatch) break;
+      }
+    }
+  }
+  chainSteps_ += steps;
+  return best < kMinMatch ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
+}
+
+// The chains take every string, whichever search runs, so that the adaptive
+// search can return to them at any time.
+uint32_t MatchFinder::Add(int pos, int hash) {
+  uint32_t added = ++added_;
+  chain_[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - heads_[hash], kWindowSize));
+  heads_[hash] = added;
+  if (search_ == MatchSearch::Adaptive && added % kSpell == 0) Review(pos, added);
+  return added;
+}
+
+void MatchFinder::Review(int pos, uint32_t added) {
+  if (useTrees_) {
+    useTrees_ = ++treeSpells_ < kTreeSpells;
+    return;
+  }
+  if (chainSteps_ > kChainStepLimit * kSpell) {
+    BuildTrees(pos, added);
+    useTrees_ = true;
+    treeSpells_ = 0;
+  }
+  chainSteps_ = 0;
+}
+
+// Trees of the strings in the window before string number `added` (at pos).
+void MatchFinder::BuildTrees(int pos, uint32_t added) {
+  trees_->Clear();
+  for (uint32_t back = kWindowSize - 1; back > 0; --back) {
+    if (added - back <= static_cast<uint32_t>(kWindowSize)) continue;  // never added
+    int p = pos - static_cast<int>(back);
+    trees_->Add(p, added - back, Hash(p));
+  }
+}
+
+}  // namespace compress::lh5

@@ -1,0 +1,74 @@
+// The -lh5- encoder's match finder. For each text position it finds the
+// longest string (kMinMatch to kMaxMatch bytes) that starts at one of the
+// kWindowSize - 1 positions before it and agrees with the string at the
+// position, and among equally long ones the nearest. The answer depends on
+// the text alone, so every way of searching gives the same matches and the
+// encoder the same output.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "compress/lh5_tables.h"
+
+namespace compress::lh5 {
+
+// String compares read 8 bytes at a time and may look this far past the
+// kMaxMatch bytes of a string.
+constexpr int kComparePad = 8;
+
+struct Match {
+  int length = 0;    // 0 when no string of kMinMatch bytes or more agrees
+  int position = 0;  // text position of the matching string
+};
+
+// Hash chains are cheap to keep but walk every string that shares the first
+// bytes; binary trees cost a path walk for every string added but never walk
+// more. The adaptive search uses the chains while their walks stay short and
+// the trees for a while where they do not.
+enum class MatchSearch { Adaptive, Chains, Trees };
+
+class BinaryTrees;
+
+// Strings are added one text position after another. The text may move down
+// by kWindowSize between two calls as long as the strings of the window keep
+// their places relative to the next position; nothing in here holds a text
+// position. The first position added must be kWindowSize - 1 or higher, and
+// kMaxMatch + kComparePad bytes must be readable from every position.
+class MatchFinder {
+ public:
+  explicit MatchFinder(const uint8_t* text, MatchSearch search = MatchSearch::Adaptive);
+  ~MatchFinder();
+  MatchFinder(const MatchFinder&) = delete;
+  MatchFinder& operator=(const MatchFinder&) = delete;
+
+  // Adds the string at pos and returns its match.
+  Match Find(int pos);
+  // Adds the string at pos without searching.
+  void Skip(int pos);
+
+ private:
+  static constexpr int kHashBits = 16;
+
+  uint32_t Add(int pos, int hash);
+  Match SearchChain(int pos, uint32_t now, uint32_t candidate);
+  void Review(int pos, uint32_t now);
+  void BuildTrees(int pos, uint32_t now);
+  int Hash(int pos) const;
+
+  const uint8_t* text_;
+  MatchSearch search_;
+  bool useTrees_;
+  // Strings are numbered as they are added; numbers up to kWindowSize stand
+  // for no string, so a zero link always lies out of the window.
+  uint32_t added_ = kWindowSize;
+  uint64_t chainSteps_ = 0;  // strings the chains walked since the last review
+  int treeSpells_ = 0;       // reviews passed on the trees
+  uint32_t heads_[1 << kHashBits] = {};  // the newest string of each hash
+  // For each string in the window, how far back the previous one of its hash
+  // lies; kWindowSize where that one is out of the window.
+  uint16_t chain_[kWindowSize] = {};
+  std::unique_ptr<BinaryTrees> trees_;
+};
+
+}  // namespace compress::lh5
