@@ -2,7 +2,10 @@
 // machine's texts and binaries, beside gzip and the independent LHA tools on
 // the same data, and the memory of expanding a 1 GB entry.
 //
-//   engine_bench [megabytes of text] [megabytes of binaries]   (default 12 12)
+//   engine_bench [megabytes of text] [megabytes of binaries] [runs]   (default 12 12 3)
+//
+// Every speed is the best of `runs` runs, ours and the tools' alike, so that
+// a busy moment of the machine does not decide a figure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,10 +29,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMB = 1024.0 * 1024.0;
 
+int gRuns = 3;
+
 double SecondsOf(const std::function<void()>& work) {
   auto started = Clock::now();
   work();
   return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+double BestSecondsOf(const std::function<void()>& work) {
+  double best = SecondsOf(work);
+  for (int run = 1; run < gRuns; ++run) best = std::min(best, SecondsOf(work));
+  return best;
 }
 
 // Peak resident set of this process in KiB (VmHWM), or -1.
@@ -75,22 +86,6 @@ CorpusPart Gather(const std::string& what, const std::vector<std::string>& folde
   }
   return part;
 }
-
-// A sink that only counts what is written.
-class CountingSink : public platform::TStream {
- public:
-  size_t Read(void*, size_t) override { return 0; }
-  size_t Write(const void*, size_t count) override {
-    written_ += static_cast<int64_t>(count);
-    return count;
-  }
-  int64_t Seek(int64_t, platform::SeekOrigin) override { return written_; }
-  int64_t Size() override { return written_; }
-  int64_t Written() const { return written_; }
-
- private:
-  int64_t written_ = 0;
-};
 
 // Bits most significant first, for the synthetic 1 GB stream.
 class BitSink {
@@ -147,7 +142,10 @@ Bytes RunEngine(TCompressionMethod method, CodecDirection direction, const Bytes
   platform::TMemoryStream in(source), out;
   out.Bytes().reserve(direction == CodecDirection::Expand ? static_cast<size_t>(count) + 256 : source.size());
   uint32_t sum = 0;
-  seconds = SecondsOf([&] {
+  seconds = BestSecondsOf([&] {
+    in.Seek(0, platform::SeekOrigin::Begin);
+    out.Bytes().clear();
+    out.Seek(0, platform::SeekOrigin::Begin);
     component.RunCodec(out, in, false, direction, method, count, static_cast<int32_t>(source.size()), sum);
   });
   return std::move(out.Bytes());
@@ -173,8 +171,8 @@ Row MeasureEngine(const char* name, TCompressionMethod method, const Bytes& corp
 }
 
 double ShellSeconds(const std::string& command, bool& ok) {
-  double seconds = SecondsOf([&] { ok = std::system(command.c_str()) == 0; });
-  return seconds;
+  ok = true;
+  return BestSecondsOf([&] { ok = std::system(command.c_str()) == 0 && ok; });
 }
 
 void MeasureExpansionMemory() {
@@ -184,7 +182,7 @@ void MeasureExpansionMemory() {
   const auto count = static_cast<int32_t>(std::min<int64_t>(expanded, INT32_MAX));
   compress::TCompress component;
   platform::TMemoryStream in(packed);
-  CountingSink sink;
+  platform::TCountingStream sink;
   uint32_t sum = 0;
   long before = PeakRssKiB();
   double seconds = SecondsOf([&] {
@@ -195,8 +193,8 @@ void MeasureExpansionMemory() {
   std::printf("Expansion memory: a %.0f MiB -lh5- entry (%zu packed bytes of long-match blocks) streamed to a\n"
               "counting sink in %.2f s (%.0f MB/s); peak RSS of the process %.1f MiB before, %.1f MiB after"
               " (target: under 32 MiB)\n\n",
-              static_cast<double>(sink.Written()) / kMB, packed.size(), seconds,
-              static_cast<double>(sink.Written()) / kMB / seconds, before / 1024.0, after / 1024.0);
+              static_cast<double>(sink.Size()) / kMB, packed.size(), seconds,
+              static_cast<double>(sink.Size()) / kMB / seconds, before / 1024.0, after / 1024.0);
 }
 
 }  // namespace
@@ -204,6 +202,7 @@ void MeasureExpansionMemory() {
 int main(int argc, char** argv) {
   size_t textLimit = static_cast<size_t>(argc > 1 ? std::atoi(argv[1]) : 12) << 20;
   size_t binaryLimit = static_cast<size_t>(argc > 2 ? std::atoi(argv[2]) : 12) << 20;
+  gRuns = std::max(argc > 3 ? std::atoi(argv[3]) : 3, 1);
 
   // First, while the process is still small.
   MeasureExpansionMemory();
@@ -219,7 +218,9 @@ int main(int argc, char** argv) {
   }
   std::printf("  texts: /usr/share/doc and /usr/share/common-licenses (no .gz/.xz); binaries: /usr/bin and\n"
               "  /usr/lib/x86_64-linux-gnu; files in name order, each at most a quarter of its part.\n"
-              "Each codec runs over the whole corpus as one entry, memory to memory.\n\n");
+              "Each codec runs over the whole corpus as one entry, memory to memory; speeds are the best\n"
+              "of %d runs.\n\n",
+              gRuns);
   if (corpus.empty()) {
     std::printf("No corpus found.\n");
     return 1;
@@ -258,9 +259,9 @@ int main(int argc, char** argv) {
     PrintRow(row);
   }
   if (lzh_container::ToolAvailable("jlha")) {
-    fs::remove(at("jlha.lzh"));
     bool encoded = false;
-    double encode = ShellSeconds("cd '" + folder.string() + "' && jlha a0o5q jlha.lzh corpus.bin > /dev/null 2>&1", encoded);
+    double encode =
+        ShellSeconds("cd '" + folder.string() + "' && rm -f jlha.lzh && jlha a0o5q jlha.lzh corpus.bin > /dev/null 2>&1", encoded);
     auto member = lzh_container::FirstMember(lzh_container::ReadFile(at("jlha.lzh")));
     Row row("jlha a0o5q (-lh5-)");
     if (encoded && member) {

@@ -39,6 +39,8 @@ int CommonLength(const uint8_t* a, const uint8_t* b, int k) {
 // lie below all newer ones and are cut off where a walk meets them.
 class BinaryTrees {
  public:
+  static constexpr int kRootBits = 16;
+
   explicit BinaryTrees(const uint8_t* text) : text_(text) {}
 
   void Clear() {
@@ -92,68 +94,88 @@ class BinaryTrees {
   }
 
  private:
-  static constexpr int kRootBits = 16;
-
   const uint8_t* text_;
   uint32_t roots_[1 << kRootBits] = {};
   uint32_t children_[2 * kWindowSize] = {};  // smaller and larger child of each string
 };
 
 MatchFinder::MatchFinder(const uint8_t* text, MatchSearch search)
-    : text_(text), search_(search), useTrees_(search == MatchSearch::Trees), trees_(std::make_unique<BinaryTrees>(text)) {}
+    : text_(text),
+      search_(search),
+      useTrees_(search == MatchSearch::Trees),
+      chains_(std::make_unique<PrefixChains[]>(kLongestPrefix - kMinMatch + 1)),
+      trees_(std::make_unique<BinaryTrees>(text)) {
+  static_assert(BinaryTrees::kRootBits == kHashBits, "the trees are rooted in the shortest prefix's hashes");
+}
 
 MatchFinder::~MatchFinder() = default;
 
-int MatchFinder::Hash(int pos) const {
-  const uint8_t* s = text_ + pos;
-  uint32_t key = s[0] | (s[1] << 8) | (s[2] << 16);
-  return static_cast<int>((key * 2654435761u) >> (32 - kHashBits));
+int MatchFinder::Hash(int pos, int prefixLength) const {
+  uint64_t key;
+  std::memcpy(&key, text_ + pos, 8);
+  key = std::endian::native == std::endian::little ? key << (64 - 8 * prefixLength) : key >> (64 - 8 * prefixLength);
+  return static_cast<int>((key * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
 }
 
 Match MatchFinder::Find(int pos) {
-  int hash = Hash(pos);
-  uint32_t candidate = heads_[hash];
-  uint32_t added = Add(pos, hash);
-  if (useTrees_) return trees_->Add(pos, added, hash);
-  return SearchChain(pos, added, candidate);
+  uint32_t added = Add(pos);
+  if (useTrees_) return trees_->Add(pos, added, Hash(pos, kMinMatch));
+  return SearchChains(pos, added);
 }
 
 void MatchFinder::Skip(int pos) {
-  int hash = Hash(pos);
-  uint32_t added = Add(pos, hash);
-  if (useTrees_) trees_->Add(pos, added, hash);
+  uint32_t added = Add(pos);
+  if (useTrees_) trees_->Add(pos, added, Hash(pos, kMinMatch));
 }
 
-// Walks the chain from the newest string to the window's edge; only a longer
-// string replaces the one found, so among equals the nearest stays.
-Match MatchFinder::SearchChain(int pos, uint32_t added, uint32_t candidate) {
+// Every string that shares kLongestPrefix bytes or more lies on the longest
+// prefix's chain, which is walked whole: only a longer string replaces the one
+// found, so among equals the nearest stays. Failing that, the answer is the
+// nearest string that shares the most bytes below kLongestPrefix: the first
+// one on the chain of the longest prefix that has one.
+Match MatchFinder::SearchChains(int pos, uint32_t added) {
   const uint8_t* string = text_ + pos;
-  int best = kMinMatch - 1;
-  uint32_t bestDistance = 0;
   uint32_t steps = 0;
-  for (uint32_t distance = added - candidate; distance < static_cast<uint32_t>(kWindowSize);
-       distance += chain_[(added - distance) & kWindowMask]) {
-    ++steps;
-    const uint8_t* other = string - distance;
-    if (other[best] == string[best]) {
-      int k = CommonLength(other, string, 0);
-      if (k > best) {
-        best = k;
-        bestDistance = distance;
-        if (k == kMaxMatch) break;
-      }
+  auto walk = [&](const PrefixChains& chains, auto&& visit) {
+    for (uint32_t distance = chains.back[added & kWindowMask]; distance < static_cast<uint32_t>(kWindowSize);
+         distance += chains.back[(added - distance) & kWindowMask]) {
+      ++steps;
+      if (!visit(distance)) return;
     }
+  };
+  int best = kLongestPrefix - 1;
+  uint32_t bestDistance = 0;
+  walk(chains_[kLongestPrefix - kMinMatch], [&](uint32_t distance) {
+    const uint8_t* other = string - distance;
+    if (other[best] != string[best]) return true;
+    int k = CommonLength(other, string, 0);
+    if (k <= best) return true;
+    best = k;
+    bestDistance = distance;
+    return k < kMaxMatch;
+  });
+  for (int n = kLongestPrefix - 1; n >= kMinMatch && bestDistance == 0; --n) {
+    walk(chains_[n - kMinMatch], [&](uint32_t distance) {
+      if (std::memcmp(string - distance, string, static_cast<size_t>(n)) != 0) return true;
+      best = n;
+      bestDistance = distance;
+      return false;
+    });
   }
   chainSteps_ += steps;
-  return best < kMinMatch ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
+  return bestDistance == 0 ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
 }
 
 // The chains take every string, whichever search runs, so that the adaptive
 // search can return to them at any time.
-uint32_t MatchFinder::Add(int pos, int hash) {
+uint32_t MatchFinder::Add(int pos) {
   uint32_t added = ++added_;
-  chain_[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - heads_[hash], kWindowSize));
-  heads_[hash] = added;
+  for (int n = kMinMatch; n <= kLongestPrefix; ++n) {
+    PrefixChains& chains = chains_[n - kMinMatch];
+    uint32_t& head = chains.heads[Hash(pos, n)];
+    chains.back[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - head, kWindowSize));
+    head = added;
+  }
   if (search_ == MatchSearch::Adaptive && added % kSpell == 0) Review(pos, added);
   return added;
 }
@@ -177,7 +199,7 @@ void MatchFinder::BuildTrees(int pos, uint32_t added) {
   for (uint32_t back = kWindowSize - 1; back > 0; --back) {
     if (added - back <= static_cast<uint32_t>(kWindowSize)) continue;  // never added
     int p = pos - static_cast<int>(back);
-    trees_->Add(p, added - back, Hash(p));
+    trees_->Add(p, added - back, Hash(p, kMinMatch));
   }
 }
 

@@ -48,13 +48,22 @@ class MatchFinder {
   void Skip(int pos);
 
  private:
+  // Chains for the prefix lengths kMinMatch to kLongestPrefix: the strings
+  // of the window linked by a hash of their first n bytes, newest first.
+  static constexpr int kLongestPrefix = 4;
   static constexpr int kHashBits = 16;
+  struct PrefixChains {
+    uint32_t heads[1 << kHashBits];  // the newest string of each hash
+    // For each string, how far back the previous one of its hash lies;
+    // kWindowSize where that one is out of the window.
+    uint16_t back[kWindowSize];
+  };
 
-  uint32_t Add(int pos, int hash);
-  Match SearchChain(int pos, uint32_t now, uint32_t candidate);
-  void Review(int pos, uint32_t now);
-  void BuildTrees(int pos, uint32_t now);
-  int Hash(int pos) const;
+  uint32_t Add(int pos);
+  Match SearchChains(int pos, uint32_t added);
+  void Review(int pos, uint32_t added);
+  void BuildTrees(int pos, uint32_t added);
+  int Hash(int pos, int prefixLength) const;
 
   const uint8_t* text_;
   MatchSearch search_;
@@ -64,10 +73,7 @@ class MatchFinder {
   uint32_t added_ = kWindowSize;
   uint64_t chainSteps_ = 0;  // strings the chains walked since the last review
   int treeSpells_ = 0;       // reviews passed on the trees
-  uint32_t heads_[1 << kHashBits] = {};  // the newest string of each hash
-  // For each string in the window, how far back the previous one of its hash
-  // lies; kWindowSize where that one is out of the window.
-  uint16_t chain_[kWindowSize] = {};
+  std::unique_ptr<PrefixChains[]> chains_;  // for prefix lengths kMinMatch and up
   std::unique_ptr<BinaryTrees> trees_;
 };
 

@@ -27,13 +27,8 @@ struct WriteResult {
 WriteResult WriteInPieces(const Bytes& data, const std::vector<size_t>& pieces, int32_t key, int32_t sourceSize) {
   platform::TMemoryStream source, dest;
   TCompThreadSafety frame;
-  CodecRunSetup setup;
-  setup.source = &source;
-  setup.dest = &dest;
-  setup.direction = CodecDirection::Compress;
-  setup.key = key;
-  setup.sourceCount = sourceSize;
-  frame.BeginRun(setup);
+  frame.BeginRun({.source = &source, .dest = &dest, .direction = CodecDirection::Compress, .key = key,
+                  .sourceCount = sourceSize, .progress = {}});
   WriteResult result;
   try {
     size_t at = 0;
@@ -101,18 +96,16 @@ ReadResult ReadInPieces(const Bytes& data, const std::vector<size_t>& pieces, in
   platform::TMemoryStream source(data), dest;
   TCompThreadSafety frame;
   ReadResult result;
-  CodecRunSetup setup;
-  setup.source = &source;
-  setup.dest = &dest;
-  setup.direction = CodecDirection::Expand;
-  setup.key = key;
-  setup.descramble = key != 0;
-  setup.sourceCount = sourceCount;
-  setup.progress = [&](int32_t& percent) {
-    ++result.progressCalls;
-    if (percent >= stopAt) percent = -1;
-  };
-  frame.BeginRun(setup);
+  frame.BeginRun({.source = &source,
+                  .dest = &dest,
+                  .direction = CodecDirection::Expand,
+                  .descramble = key != 0,
+                  .key = key,
+                  .sourceCount = sourceCount,
+                  .progress = [&](int32_t& percent) {
+                    ++result.progressCalls;
+                    if (percent >= stopAt) percent = -1;
+                  }});
   for (size_t i = 0; !frame.EndOfInput(); ++i) {
     size_t n = pieces[i % pieces.size()];
     if (n == 1) {

@@ -88,6 +88,16 @@ Bytes Counters(int count) {
   return Bytes(text.begin(), text.end());
 }
 
+void ExpectSameMatches(const std::vector<Match>& found, const std::vector<Match>& expected) {
+  ASSERT_EQ(found.size(), expected.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    ASSERT_EQ(found[i].length, expected[i].length) << "at search " << i;
+    if (found[i].length != 0) {
+      ASSERT_EQ(found[i].position, expected[i].position) << "at search " << i;
+    }
+  }
+}
+
 const char* NameOf(MatchSearch search) {
   switch (search) {
     case MatchSearch::Adaptive: return "adaptive";
@@ -115,14 +125,7 @@ TEST(Lh5MatchFinder, FindsTheLongestNearestMatchOfTheWindow) {
     std::vector<Match> expected = SearchWholeWindow(text);
     for (MatchSearch search : {MatchSearch::Chains, MatchSearch::Trees, MatchSearch::Adaptive}) {
       SCOPED_TRACE(NameOf(search));
-      std::vector<Match> found = FindAll(text, search, Every);
-      ASSERT_EQ(found.size(), expected.size());
-      for (size_t i = 0; i < found.size(); ++i) {
-        ASSERT_EQ(found[i].length, expected[i].length) << "at string " << i;
-        if (found[i].length != 0) {
-          ASSERT_EQ(found[i].position, expected[i].position) << "at string " << i;
-        }
-      }
+      ExpectSameMatches(FindAll(text, search, Every), expected);
     }
   }
 }
@@ -137,14 +140,7 @@ TEST(Lh5MatchFinder, EveryWayOfSearchingGivesTheSameMatches) {
   std::vector<Match> chains = FindAll(text, MatchSearch::Chains, OneInThree);
   for (MatchSearch search : {MatchSearch::Trees, MatchSearch::Adaptive}) {
     SCOPED_TRACE(NameOf(search));
-    std::vector<Match> found = FindAll(text, search, OneInThree);
-    ASSERT_EQ(found.size(), chains.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-      ASSERT_EQ(found[i].length, chains[i].length) << "at search " << i;
-      if (found[i].length != 0) {
-        ASSERT_EQ(found[i].position, chains[i].position) << "at search " << i;
-      }
-    }
+    ExpectSameMatches(FindAll(text, search, OneInThree), chains);
   }
 }
 
