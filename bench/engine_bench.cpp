@@ -4,8 +4,9 @@
 //
 //   engine_bench [megabytes of text] [megabytes of binaries] [runs]   (default 12 12 3)
 //
-// Every speed is the best of `runs` runs, ours and the tools' alike, so that
-// a busy moment of the machine does not decide a figure.
+// The whole table is measured `runs` times over, ours and the tools' in turn,
+// and every speed is the best of its runs: a busy spell of the machine then
+// slows all of them alike and decides no figure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,19 +30,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMB = 1024.0 * 1024.0;
 
-int gRuns = 3;
-
 double SecondsOf(const std::function<void()>& work) {
   auto started = Clock::now();
   work();
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-double BestSecondsOf(const std::function<void()>& work) {
-  double best = SecondsOf(work);
-  for (int run = 1; run < gRuns; ++run) best = std::min(best, SecondsOf(work));
-  return best;
-}
 
 // Peak resident set of this process in KiB (VmHWM), or -1.
 long PeakRssKiB() {
@@ -142,10 +136,7 @@ Bytes RunEngine(TCompressionMethod method, CodecDirection direction, const Bytes
   platform::TMemoryStream in(source), out;
   out.Bytes().reserve(direction == CodecDirection::Expand ? static_cast<size_t>(count) + 256 : source.size());
   uint32_t sum = 0;
-  seconds = BestSecondsOf([&] {
-    in.Seek(0, platform::SeekOrigin::Begin);
-    out.Bytes().clear();
-    out.Seek(0, platform::SeekOrigin::Begin);
+  seconds = SecondsOf([&] {
     component.RunCodec(out, in, false, direction, method, count, static_cast<int32_t>(source.size()), sum);
   });
   return std::move(out.Bytes());
@@ -171,8 +162,7 @@ Row MeasureEngine(const char* name, TCompressionMethod method, const Bytes& corp
 }
 
 double ShellSeconds(const std::string& command, bool& ok) {
-  ok = true;
-  return BestSecondsOf([&] { ok = std::system(command.c_str()) == 0 && ok; });
+  return SecondsOf([&] { ok = std::system(command.c_str()) == 0; });
 }
 
 void MeasureExpansionMemory() {
@@ -197,12 +187,59 @@ void MeasureExpansionMemory() {
               static_cast<double>(sink.Size()) / kMB / seconds, before / 1024.0, after / 1024.0);
 }
 
+// One measurement of every row; gzip straight after our -lh5-, which it is
+// measured against.
+std::vector<Row> MeasureRound(const Bytes& corpus, const fs::path& folder, Bytes& lh5Packed) {
+  std::vector<Row> rows;
+  rows.push_back(MeasureEngine("lh5 (ours)", TCompressionMethod::coLZH5, corpus, &lh5Packed));
+  auto at = [&](const char* name) { return (folder / name).string(); };
+  lzh_container::WriteFile(at("corpus.bin"), corpus);
+  const double corpusMB = static_cast<double>(corpus.size()) / kMB;
+
+  if (lzh_container::ToolAvailable("gzip")) {
+    bool encoded = false, decoded = false;
+    double encode = ShellSeconds("gzip -6 -c '" + at("corpus.bin") + "' > '" + at("corpus.gz") + "'", encoded);
+    double decode = ShellSeconds("gzip -d -c '" + at("corpus.gz") + "' > /dev/null", decoded);
+    Row row("gzip -6 / gzip -d");
+    row.ratio = static_cast<double>(fs::file_size(at("corpus.gz"))) / static_cast<double>(corpus.size());
+    row.encodeMBs = encoded ? corpusMB / encode : 0;
+    row.decodeMBs = decoded ? corpusMB / decode : 0;
+    row.note = "wall clock, including process start";
+    rows.push_back(row);
+  }
+  if (!lh5Packed.empty() && lzh_container::ToolAvailable("lhasa")) {
+    lzh_container::WriteFile(at("ours.lzh"), lzh_container::WrapLh5("corpus.bin", lh5Packed, corpus));
+    bool decoded = false;
+    double decode = ShellSeconds("lhasa -pq '" + at("ours.lzh") + "' > /dev/null", decoded);
+    Row row("lhasa -pq on our lh5");
+    row.decodeMBs = decoded ? corpusMB / decode : 0;
+    row.note = "wall clock, including process start";
+    rows.push_back(row);
+  }
+  rows.push_back(MeasureEngine("lzh (ours)", TCompressionMethod::coLZH, corpus, nullptr));
+  rows.push_back(MeasureEngine("rle (ours)", TCompressionMethod::coRLE, corpus, nullptr));
+  if (lzh_container::ToolAvailable("jlha")) {
+    bool encoded = false;
+    double encode =
+        ShellSeconds("cd '" + folder.string() + "' && rm -f jlha.lzh && jlha a0o5q jlha.lzh corpus.bin > /dev/null 2>&1", encoded);
+    auto member = lzh_container::FirstMember(lzh_container::ReadFile(at("jlha.lzh")));
+    Row row("jlha a0o5q (-lh5-)");
+    if (encoded && member) {
+      row.ratio = static_cast<double>(member->packed.size()) / static_cast<double>(corpus.size());
+      row.encodeMBs = corpusMB / encode;
+      row.note = member->method + ", wall clock, including process start";
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   size_t textLimit = static_cast<size_t>(argc > 1 ? std::atoi(argv[1]) : 12) << 20;
   size_t binaryLimit = static_cast<size_t>(argc > 2 ? std::atoi(argv[2]) : 12) << 20;
-  gRuns = std::max(argc > 3 ? std::atoi(argv[3]) : 3, 1);
+  const int runs = std::max(argc > 3 ? std::atoi(argv[3]) : 3, 1);
 
   // First, while the process is still small.
   MeasureExpansionMemory();
@@ -220,57 +257,25 @@ int main(int argc, char** argv) {
               "  /usr/lib/x86_64-linux-gnu; files in name order, each at most a quarter of its part.\n"
               "Each codec runs over the whole corpus as one entry, memory to memory; speeds are the best\n"
               "of %d runs.\n\n",
-              gRuns);
+              runs);
   if (corpus.empty()) {
     std::printf("No corpus found.\n");
     return 1;
   }
 
-  std::printf("%-28s %8s %12s %12s\n", "", "size", "encode MB/s", "decode MB/s");
-  Bytes lh5Packed;
-  PrintRow(MeasureEngine("lh5 (ours)", TCompressionMethod::coLZH5, corpus, &lh5Packed));
-  PrintRow(MeasureEngine("lzh (ours)", TCompressionMethod::coLZH, corpus, nullptr));
-  PrintRow(MeasureEngine("rle (ours)", TCompressionMethod::coRLE, corpus, nullptr));
-
   fs::path folder = fs::temp_directory_path() / "tolvane-engine-bench";
   fs::create_directories(folder);
-  auto at = [&](const char* name) { return (folder / name).string(); };
-  lzh_container::WriteFile(at("corpus.bin"), corpus);
-  const double corpusMB = static_cast<double>(corpus.size()) / kMB;
-
-  if (lzh_container::ToolAvailable("gzip")) {
-    bool encoded = false, decoded = false;
-    double encode = ShellSeconds("gzip -6 -c '" + at("corpus.bin") + "' > '" + at("corpus.gz") + "'", encoded);
-    double decode = ShellSeconds("gzip -d -c '" + at("corpus.gz") + "' > /dev/null", decoded);
-    Row row("gzip -6 / gzip -d");
-    row.ratio = static_cast<double>(fs::file_size(at("corpus.gz"))) / static_cast<double>(corpus.size());
-    row.encodeMBs = encoded ? corpusMB / encode : 0;
-    row.decodeMBs = decoded ? corpusMB / decode : 0;
-    row.note = "wall clock, including process start";
-    PrintRow(row);
-  }
-  if (!lh5Packed.empty() && lzh_container::ToolAvailable("lhasa")) {
-    lzh_container::WriteFile(at("ours.lzh"), lzh_container::WrapLh5("corpus.bin", lh5Packed, corpus));
-    bool decoded = false;
-    double decode = ShellSeconds("lhasa -pq '" + at("ours.lzh") + "' > /dev/null", decoded);
-    Row row("lhasa -pq on our lh5");
-    row.decodeMBs = decoded ? corpusMB / decode : 0;
-    row.note = "wall clock, including process start";
-    PrintRow(row);
-  }
-  if (lzh_container::ToolAvailable("jlha")) {
-    bool encoded = false;
-    double encode =
-        ShellSeconds("cd '" + folder.string() + "' && rm -f jlha.lzh && jlha a0o5q jlha.lzh corpus.bin > /dev/null 2>&1", encoded);
-    auto member = lzh_container::FirstMember(lzh_container::ReadFile(at("jlha.lzh")));
-    Row row("jlha a0o5q (-lh5-)");
-    if (encoded && member) {
-      row.ratio = static_cast<double>(member->packed.size()) / static_cast<double>(corpus.size());
-      row.encodeMBs = corpusMB / encode;
-      row.note = member->method + ", wall clock, including process start";
+  Bytes lh5Packed;
+  std::vector<Row> best = MeasureRound(corpus, folder, lh5Packed);
+  for (int round = 1; round < runs; ++round) {
+    std::vector<Row> rows = MeasureRound(corpus, folder, lh5Packed);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      best[i].encodeMBs = std::max(best[i].encodeMBs, rows[i].encodeMBs);
+      best[i].decodeMBs = std::max(best[i].decodeMBs, rows[i].decodeMBs);
     }
-    PrintRow(row);
   }
+  std::printf("%-28s %8s %12s %12s\n", "", "size", "encode MB/s", "decode MB/s");
+  for (const Row& row : best) PrintRow(row);
   std::printf("\nsize: packed size as a share of the corpus (%zu bytes); lh5 packed %zu bytes.\n", corpus.size(),
               lh5Packed.size());
   fs::remove_all(folder);

@@ -23,19 +23,22 @@ constexpr int kTextSize = 2 * kWindowSize + kMaxMatch;
 constexpr int kFirstPosition = kWindowSize + kMaxMatch;
 constexpr int kMoveAt = 2 * kWindowSize;
 
-// Bits to the output, most significant first; only whole bytes leave.
+// Bits to the output, most significant first, in n of up to 16 at a time.
+// They leave in groups of four bytes; Flush sends the whole bytes still held.
 class BitWriter {
  public:
   explicit BitWriter(TCompThreadSafety& run) : run_(run) {}
 
   void Put(int n, uint32_t value) {
-    if (n == 0) return;
     bits_ = (bits_ << n) | (value & ((1u << n) - 1));
     held_ += n;
-    while (held_ >= 8) {
-      held_ -= 8;
-      run_.WriteCodecByte(static_cast<uint8_t>(bits_ >> held_));
-    }
+    if (held_ < 32) return;
+    held_ -= 32;
+    for (int shift = held_ + 24; shift >= held_; shift -= 8) run_.WriteCodecByte(static_cast<uint8_t>(bits_ >> shift));
+  }
+
+  void Flush() {
+    for (; held_ >= 8; held_ -= 8) run_.WriteCodecByte(static_cast<uint8_t>(bits_ >> (held_ - 8)));
   }
 
  private:
@@ -155,6 +158,7 @@ class BlockCoder {
   void Finish() {
     SendBlock();
     out_.Put(7, 0);
+    out_.Flush();
   }
 
  private:

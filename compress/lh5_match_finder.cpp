@@ -10,9 +10,17 @@ namespace {
 // Strings are reviewed in spells of this many: after a spell whose chain
 // walks passed more than kChainStepLimit strings per string added, the
 // trees take over for kTreeSpells spells before the chains are tried again.
+// Where chains grow long they tend to stay long (binaries), and each change
+// to the trees costs building them over the window.
 constexpr uint32_t kSpell = 4096;
 constexpr uint64_t kChainStepLimit = 24;
 constexpr int kTreeSpells = 64;
+
+void Prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#endif
+}
 
 // The length of the common prefix of the strings at a and b, counting on
 // from k (which they are known to share) up to kMaxMatch.
@@ -47,6 +55,8 @@ class BinaryTrees {
     std::fill(std::begin(roots_), std::end(roots_), 0);
     std::fill(std::begin(children_), std::end(children_), 0);
   }
+
+  void PrefetchRoot(int hash) const { Prefetch(&roots_[hash]); }
 
   // Adds string number `added`, at pos, to the tree of its hash.
   Match Add(int pos, uint32_t added, int hash) {
@@ -103,29 +113,37 @@ MatchFinder::MatchFinder(const uint8_t* text, MatchSearch search)
     : text_(text),
       search_(search),
       useTrees_(search == MatchSearch::Trees),
-      chains_(std::make_unique<PrefixChains[]>(kLongestPrefix - kMinMatch + 1)),
+      chains_(std::make_unique<PrefixChains[]>(kPrefixLengths)),
       trees_(std::make_unique<BinaryTrees>(text)) {
   static_assert(BinaryTrees::kRootBits == kHashBits, "the trees are rooted in the shortest prefix's hashes");
 }
 
 MatchFinder::~MatchFinder() = default;
 
-int MatchFinder::Hash(int pos, int prefixLength) const {
-  uint64_t key;
-  std::memcpy(&key, text_ + pos, 8);
-  key = std::endian::native == std::endian::little ? key << (64 - 8 * prefixLength) : key >> (64 - 8 * prefixLength);
-  return static_cast<int>((key * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
+// A hash of the first n bytes of the string at pos for each prefix length n.
+MatchFinder::PrefixHashes MatchFinder::HashesOf(int pos) const {
+  uint64_t bytes;
+  std::memcpy(&bytes, text_ + pos, 8);
+  PrefixHashes hashes;
+  for (int n = kMinMatch; n <= kLongestPrefix; ++n) {
+    int unused = 64 - 8 * n;
+    uint64_t key = std::endian::native == std::endian::little ? bytes << unused : bytes >> unused;
+    hashes[n - kMinMatch] = static_cast<int>((key * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
+  }
+  return hashes;
 }
 
 Match MatchFinder::Find(int pos) {
-  uint32_t added = Add(pos);
-  if (useTrees_) return trees_->Add(pos, added, Hash(pos, kMinMatch));
+  PrefixHashes hashes = HashesOf(pos);
+  uint32_t added = Add(pos, hashes);
+  if (useTrees_) return trees_->Add(pos, added, hashes[0]);
   return SearchChains(pos, added);
 }
 
 void MatchFinder::Skip(int pos) {
-  uint32_t added = Add(pos);
-  if (useTrees_) trees_->Add(pos, added, Hash(pos, kMinMatch));
+  PrefixHashes hashes = HashesOf(pos);
+  uint32_t added = Add(pos, hashes);
+  if (useTrees_) trees_->Add(pos, added, hashes[0]);
 }
 
 // Every string that shares kLongestPrefix bytes or more lies on the longest
@@ -168,12 +186,14 @@ Match MatchFinder::SearchChains(int pos, uint32_t added) {
 
 // The chains take every string, whichever search runs, so that the adaptive
 // search can return to them at any time.
-uint32_t MatchFinder::Add(int pos) {
+uint32_t MatchFinder::Add(int pos, const PrefixHashes& hashes) {
+  PrefixHashes later = HashesOf(pos + kPrefetchAhead);
+  for (int i = 0; i < kPrefixLengths; ++i) Prefetch(&chains_[i].heads[later[i]]);
+  if (useTrees_) trees_->PrefetchRoot(later[0]);
   uint32_t added = ++added_;
-  for (int n = kMinMatch; n <= kLongestPrefix; ++n) {
-    PrefixChains& chains = chains_[n - kMinMatch];
-    uint32_t& head = chains.heads[Hash(pos, n)];
-    chains.back[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - head, kWindowSize));
+  for (int i = 0; i < kPrefixLengths; ++i) {
+    uint32_t& head = chains_[i].heads[hashes[i]];
+    chains_[i].back[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - head, kWindowSize));
     head = added;
   }
   if (search_ == MatchSearch::Adaptive && added % kSpell == 0) Review(pos, added);
@@ -199,7 +219,7 @@ void MatchFinder::BuildTrees(int pos, uint32_t added) {
   for (uint32_t back = kWindowSize - 1; back > 0; --back) {
     if (added - back <= static_cast<uint32_t>(kWindowSize)) continue;  // never added
     int p = pos - static_cast<int>(back);
-    trees_->Add(p, added - back, Hash(p, kMinMatch));
+    trees_->Add(p, added - back, HashesOf(p)[0]);
   }
 }
 

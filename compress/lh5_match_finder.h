@@ -6,6 +6,7 @@
 // encoder the same output.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -51,7 +52,9 @@ class MatchFinder {
   // Chains for the prefix lengths kMinMatch to kLongestPrefix: the strings
   // of the window linked by a hash of their first n bytes, newest first.
   static constexpr int kLongestPrefix = 4;
+  static constexpr int kPrefixLengths = kLongestPrefix - kMinMatch + 1;
   static constexpr int kHashBits = 16;
+  using PrefixHashes = std::array<int, kPrefixLengths>;
   struct PrefixChains {
     uint32_t heads[1 << kHashBits];  // the newest string of each hash
     // For each string, how far back the previous one of its hash lies;
@@ -59,11 +62,11 @@ class MatchFinder {
     uint16_t back[kWindowSize];
   };
 
-  uint32_t Add(int pos);
+  uint32_t Add(int pos, const PrefixHashes& hashes);
   Match SearchChains(int pos, uint32_t added);
   void Review(int pos, uint32_t added);
   void BuildTrees(int pos, uint32_t added);
-  int Hash(int pos, int prefixLength) const;
+  PrefixHashes HashesOf(int pos) const;
 
   const uint8_t* text_;
   MatchSearch search_;
@@ -74,6 +77,9 @@ class MatchFinder {
   uint64_t chainSteps_ = 0;  // strings the chains walked since the last review
   int treeSpells_ = 0;       // reviews passed on the trees
   std::unique_ptr<PrefixChains[]> chains_;  // for prefix lengths kMinMatch and up
+  // The heads are spread over tables too big for the nearest cache: Add asks
+  // for the ones a string kPrefetchAhead positions later will need.
+  static constexpr int kPrefetchAhead = 2;
   std::unique_ptr<BinaryTrees> trees_;
 };
 

@@ -2,6 +2,7 @@
 // its window and alphabets, and the canonical code assignment.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace compress::lh5 {
@@ -35,13 +36,6 @@ bool CanonicalFirstCodes(const uint8_t* lengths, int n, uint32_t codes[kMaxCodeL
 
 // The number of significant bits of value (0 for 0): the position symbol of
 // a match distance.
-inline int BitLength(uint32_t value) {
-  int bits = 0;
-  while (value != 0) {
-    value >>= 1;
-    ++bits;
-  }
-  return bits;
-}
+inline int BitLength(uint32_t value) { return static_cast<int>(std::bit_width(value)); }
 
 }  // namespace compress::lh5
