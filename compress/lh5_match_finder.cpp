@@ -49,7 +49,9 @@ class BinaryTrees {
  public:
   static constexpr int kRootBits = 16;
 
-  explicit BinaryTrees(const uint8_t* text) : text_(text) {}
+  // Strings in one tree share a hash of their first `shortest` bytes; only
+  // matches that long or longer are sure to be found.
+  BinaryTrees(const uint8_t* text, int shortest) : text_(text), shortest_(shortest) {}
 
   void Clear() {
     std::fill(std::begin(roots_), std::end(roots_), 0);
@@ -68,7 +70,7 @@ class BinaryTrees {
     uint32_t* below = &children_[2 * (added & kWindowMask)];
     uint32_t* above = below + 1;
     int belowLength = 0, aboveLength = 0;
-    int best = kMinMatch - 1;
+    int best = shortest_ - 1;
     Match match;
     for (;;) {
       uint32_t distance = added - candidate;
@@ -105,6 +107,7 @@ class BinaryTrees {
 
  private:
   const uint8_t* text_;
+  int shortest_;
   uint32_t roots_[1 << kRootBits] = {};
   uint32_t children_[2 * kWindowSize] = {};  // smaller and larger child of each string
 };
@@ -114,8 +117,8 @@ MatchFinder::MatchFinder(const uint8_t* text, MatchSearch search)
       search_(search),
       useTrees_(search == MatchSearch::Trees),
       chains_(std::make_unique<PrefixChains[]>(kPrefixLengths)),
-      trees_(std::make_unique<BinaryTrees>(text)) {
-  static_assert(BinaryTrees::kRootBits == kHashBits, "the trees are rooted in the shortest prefix's hashes");
+      trees_(std::make_unique<BinaryTrees>(text, kLongestPrefix)) {
+  static_assert(BinaryTrees::kRootBits == kHashBits, "the trees are rooted in the longest prefix's hashes");
 }
 
 MatchFinder::~MatchFinder() = default;
@@ -133,37 +136,43 @@ MatchFinder::PrefixHashes MatchFinder::HashesOf(int pos) const {
   return hashes;
 }
 
+// The trees hold the strings by their longest prefix's hash, so they find
+// the matches of kLongestPrefix bytes and more; shorter ones come from the
+// chains.
 Match MatchFinder::Find(int pos) {
   PrefixHashes hashes = HashesOf(pos);
   uint32_t added = Add(pos, hashes);
-  if (useTrees_) return trees_->Add(pos, added, hashes[0]);
-  return SearchChains(pos, added);
+  Match match = useTrees_ ? trees_->Add(pos, added, hashes.back()) : LongestOnChain(pos, added);
+  return match.length != 0 ? match : NearestShorter(pos, added);
 }
 
 void MatchFinder::Skip(int pos) {
   PrefixHashes hashes = HashesOf(pos);
   uint32_t added = Add(pos, hashes);
-  if (useTrees_) trees_->Add(pos, added, hashes[0]);
+  if (useTrees_) trees_->Add(pos, added, hashes.back());
+}
+
+// Calls visit(distance) for the strings before string number `added` on its
+// chain, newest first, until visit returns false or the window ends.
+template <typename Visit>
+void MatchFinder::WalkChain(const PrefixChains& chains, uint32_t added, Visit visit) {
+  uint32_t steps = 0;
+  for (uint32_t distance = chains.back[added & kWindowMask]; distance < static_cast<uint32_t>(kWindowSize);
+       distance += chains.back[(added - distance) & kWindowMask]) {
+    ++steps;
+    if (!visit(distance)) break;
+  }
+  chainSteps_ += steps;
 }
 
 // Every string that shares kLongestPrefix bytes or more lies on the longest
 // prefix's chain, which is walked whole: only a longer string replaces the one
-// found, so among equals the nearest stays. Failing that, the answer is the
-// nearest string that shares the most bytes below kLongestPrefix: the first
-// one on the chain of the longest prefix that has one.
-Match MatchFinder::SearchChains(int pos, uint32_t added) {
+// found, so among equals the nearest stays.
+Match MatchFinder::LongestOnChain(int pos, uint32_t added) {
   const uint8_t* string = text_ + pos;
-  uint32_t steps = 0;
-  auto walk = [&](const PrefixChains& chains, auto&& visit) {
-    for (uint32_t distance = chains.back[added & kWindowMask]; distance < static_cast<uint32_t>(kWindowSize);
-         distance += chains.back[(added - distance) & kWindowMask]) {
-      ++steps;
-      if (!visit(distance)) return;
-    }
-  };
   int best = kLongestPrefix - 1;
   uint32_t bestDistance = 0;
-  walk(chains_[kLongestPrefix - kMinMatch], [&](uint32_t distance) {
+  WalkChain(chains_[kPrefixLengths - 1], added, [&](uint32_t distance) {
     const uint8_t* other = string - distance;
     if (other[best] != string[best]) return true;
     int k = CommonLength(other, string, 0);
@@ -172,16 +181,23 @@ Match MatchFinder::SearchChains(int pos, uint32_t added) {
     bestDistance = distance;
     return k < kMaxMatch;
   });
-  for (int n = kLongestPrefix - 1; n >= kMinMatch && bestDistance == 0; --n) {
-    walk(chains_[n - kMinMatch], [&](uint32_t distance) {
+  return bestDistance == 0 ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
+}
+
+// Where no string shares kLongestPrefix bytes, the match is the nearest
+// string that shares the most bytes below that: the first one on the chain
+// of the longest prefix that has one.
+Match MatchFinder::NearestShorter(int pos, uint32_t added) {
+  const uint8_t* string = text_ + pos;
+  Match match;
+  for (int n = kLongestPrefix - 1; n >= kMinMatch && match.length == 0; --n) {
+    WalkChain(chains_[n - kMinMatch], added, [&](uint32_t distance) {
       if (std::memcmp(string - distance, string, static_cast<size_t>(n)) != 0) return true;
-      best = n;
-      bestDistance = distance;
+      match = Match{n, pos - static_cast<int>(distance)};
       return false;
     });
   }
-  chainSteps_ += steps;
-  return bestDistance == 0 ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
+  return match;
 }
 
 // The chains take every string, whichever search runs, so that the adaptive
@@ -189,7 +205,7 @@ Match MatchFinder::SearchChains(int pos, uint32_t added) {
 uint32_t MatchFinder::Add(int pos, const PrefixHashes& hashes) {
   PrefixHashes later = HashesOf(pos + kPrefetchAhead);
   for (int i = 0; i < kPrefixLengths; ++i) Prefetch(&chains_[i].heads[later[i]]);
-  if (useTrees_) trees_->PrefetchRoot(later[0]);
+  if (useTrees_) trees_->PrefetchRoot(later.back());
   uint32_t added = ++added_;
   for (int i = 0; i < kPrefixLengths; ++i) {
     uint32_t& head = chains_[i].heads[hashes[i]];
@@ -203,9 +219,7 @@ uint32_t MatchFinder::Add(int pos, const PrefixHashes& hashes) {
 void MatchFinder::Review(int pos, uint32_t added) {
   if (useTrees_) {
     useTrees_ = ++treeSpells_ < kTreeSpells;
-    return;
-  }
-  if (chainSteps_ > kChainStepLimit * kSpell) {
+  } else if (chainSteps_ > kChainStepLimit * kSpell) {
     BuildTrees(pos, added);
     useTrees_ = true;
     treeSpells_ = 0;
@@ -219,7 +233,7 @@ void MatchFinder::BuildTrees(int pos, uint32_t added) {
   for (uint32_t back = kWindowSize - 1; back > 0; --back) {
     if (added - back <= static_cast<uint32_t>(kWindowSize)) continue;  // never added
     int p = pos - static_cast<int>(back);
-    trees_->Add(p, added - back, HashesOf(p)[0]);
+    trees_->Add(p, added - back, HashesOf(p).back());
   }
 }
 

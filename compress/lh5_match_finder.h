@@ -63,7 +63,10 @@ class MatchFinder {
   };
 
   uint32_t Add(int pos, const PrefixHashes& hashes);
-  Match SearchChains(int pos, uint32_t added);
+  template <typename Visit>
+  void WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
+  Match LongestOnChain(int pos, uint32_t added);
+  Match NearestShorter(int pos, uint32_t added);
   void Review(int pos, uint32_t added);
   void BuildTrees(int pos, uint32_t added);
   PrefixHashes HashesOf(int pos) const;
