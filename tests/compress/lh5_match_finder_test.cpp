@@ -82,6 +82,21 @@ Bytes Concatenated(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// Runs of a few byte values, of random lengths up to 600, each ended by
+// another byte: the shapes of zero-filled stretches in binaries.
+Bytes Runs(size_t size, uint32_t seed) {
+  static const uint8_t kValues[] = {0, 0xFF, 'x'};
+  Bytes random = sample_data::RandomBytes(size, seed);
+  Bytes bytes;
+  for (size_t i = 0; bytes.size() < size; i += 3) {
+    size_t length = 1 + (random[i % size] | (random[(i + 1) % size] << 8)) % 600;
+    bytes.insert(bytes.end(), length, kValues[random[(i + 2) % size] % 3]);
+    bytes.push_back(static_cast<uint8_t>(random[(i + 2) % size] | 1));
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 Bytes Counters(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += std::to_string(1000000 + i * 7) + "\n";
@@ -117,6 +132,8 @@ TEST(Lh5MatchFinder, FindsTheLongestNearestMatchOfTheWindow) {
       {"runs and whole-length repeats",
        Concatenated({Bytes(400, 0), Bytes(300, 'a'), TwoLetters(40, 5), Bytes(300, 'a'), Bytes(2, 0)})},
       {"counters", Counters(600)},
+      {"runs of many lengths", Runs(1500, 12)},
+      {"a run of the byte that fills the text before the first string", Bytes(300, 'x')},
       {"a repeat just out of the window", Concatenated({sample_data::RandomBytes(8300, 6), sample_data::RandomBytes(8300, 6)})},
   };
   for (const auto& c : cases) {
@@ -135,8 +152,8 @@ TEST(Lh5MatchFinder, FindsTheLongestNearestMatchOfTheWindow) {
 // trees on the two-letter stretches and back to the chains on the long run of
 // words between them.
 TEST(Lh5MatchFinder, EveryWayOfSearchingGivesTheSameMatches) {
-  Text text(Concatenated({sample_data::WordText(20000, 8), TwoLetters(12000, 9), sample_data::WordText(270000, 10),
-                          TwoLetters(8000, 11)}));
+  Text text(Concatenated({sample_data::WordText(20000, 8), Runs(30000, 13), TwoLetters(12000, 9),
+                          sample_data::WordText(270000, 10), TwoLetters(8000, 11)}));
   std::vector<Match> chains = FindAll(text, MatchSearch::Chains, OneInThree);
   for (MatchSearch search : {MatchSearch::Trees, MatchSearch::Adaptive}) {
     SCOPED_TRACE(NameOf(search));
