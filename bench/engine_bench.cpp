@@ -36,7 +36,6 @@ double SecondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-
 // Peak resident set of this process in KiB (VmHWM), or -1.
 long PeakRssKiB() {
   std::ifstream status("/proc/self/status");
@@ -188,12 +187,11 @@ void MeasureExpansionMemory() {
 }
 
 // One measurement of every row; gzip straight after our -lh5-, which it is
-// measured against.
+// measured against. The tools read the corpus from folder/corpus.bin.
 std::vector<Row> MeasureRound(const Bytes& corpus, const fs::path& folder, Bytes& lh5Packed) {
   std::vector<Row> rows;
   rows.push_back(MeasureEngine("lh5 (ours)", TCompressionMethod::coLZH5, corpus, &lh5Packed));
   auto at = [&](const char* name) { return (folder / name).string(); };
-  lzh_container::WriteFile(at("corpus.bin"), corpus);
   const double corpusMB = static_cast<double>(corpus.size()) / kMB;
 
   if (lzh_container::ToolAvailable("gzip")) {
@@ -219,9 +217,9 @@ std::vector<Row> MeasureRound(const Bytes& corpus, const fs::path& folder, Bytes
   rows.push_back(MeasureEngine("lzh (ours)", TCompressionMethod::coLZH, corpus, nullptr));
   rows.push_back(MeasureEngine("rle (ours)", TCompressionMethod::coRLE, corpus, nullptr));
   if (lzh_container::ToolAvailable("jlha")) {
+    fs::remove(at("jlha.lzh"));
     bool encoded = false;
-    double encode =
-        ShellSeconds("cd '" + folder.string() + "' && rm -f jlha.lzh && jlha a0o5q jlha.lzh corpus.bin > /dev/null 2>&1", encoded);
+    double encode = ShellSeconds("cd '" + folder.string() + "' && jlha a0o5q jlha.lzh corpus.bin > /dev/null 2>&1", encoded);
     auto member = lzh_container::FirstMember(lzh_container::ReadFile(at("jlha.lzh")));
     Row row("jlha a0o5q (-lh5-)");
     if (encoded && member) {
@@ -265,6 +263,7 @@ int main(int argc, char** argv) {
 
   fs::path folder = fs::temp_directory_path() / "tolvane-engine-bench";
   fs::create_directories(folder);
+  lzh_container::WriteFile((folder / "corpus.bin").string(), corpus);
   Bytes lh5Packed;
   std::vector<Row> best = MeasureRound(corpus, folder, lh5Packed);
   for (int round = 1; round < runs; ++round) {
