@@ -54,6 +54,9 @@ class MatchFinder {
   static constexpr int kLongestPrefix = 4;
   static constexpr int kPrefixLengths = kLongestPrefix - kMinMatch + 1;
   static constexpr int kHashBits = 16;
+  // The heads are spread over tables too big for the nearest cache: Add asks
+  // for the ones a string kPrefetchAhead positions later will need.
+  static constexpr int kPrefetchAhead = 2;
   using PrefixHashes = std::array<int, kPrefixLengths>;
   struct PrefixChains {
     uint32_t heads[1 << kHashBits];  // the newest string of each hash
@@ -80,9 +83,6 @@ class MatchFinder {
   uint64_t chainSteps_ = 0;  // strings the chains walked since the last review
   int treeSpells_ = 0;       // reviews passed on the trees
   std::unique_ptr<PrefixChains[]> chains_;  // for prefix lengths kMinMatch and up
-  // The heads are spread over tables too big for the nearest cache: Add asks
-  // for the ones a string kPrefetchAhead positions later will need.
-  static constexpr int kPrefetchAhead = 2;
   std::unique_ptr<BinaryTrees> trees_;
 };
 
