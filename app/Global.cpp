@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/Paths.h"
+#include "app/command_lines.h"
 #include "app/Routines.h"
 
 namespace setup {

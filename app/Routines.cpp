@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/Paths.h"
+#include "app/command_lines.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/registry.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/Global.h"
-#include "config/InstallList.h"
-#include "config/SetupConfig.h"
+#include "config/install_list.h"
+#include "config/setup_config.h"
 #include "platform/emulated/sandbox.h"
 
 namespace {

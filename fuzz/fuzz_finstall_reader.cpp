@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Global.h"
-#include "config/InstallList.h"
+#include "config/install_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

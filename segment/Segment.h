@@ -26,7 +26,7 @@
 #include "compress/Compress.h"
 #include "platform/exception.h"
 #include "platform/string_list.h"
-#include "segment/SegmentDialogs.h"
+#include "segment/segment_dialogs.h"
 
 namespace segment {
 

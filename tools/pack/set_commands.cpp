@@ -14,10 +14,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/Paths.h"
+#include "app/command_lines.h"
 #include "app/Routines.h"
-#include "config/InstallList.h"
-#include "config/ProfileView.h"
+#include "config/install_list.h"
+#include "config/profile_view.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/stream.h"

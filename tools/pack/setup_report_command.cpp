@@ -1,10 +1,10 @@
-// tolvane-pack inspect: the setup report of a setup folder (see config/SetupReport.h).
+// tolvane-pack inspect: the setup report of a setup folder (see config/setup_report.h).
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
-#include "app/Paths.h"
-#include "config/SetupReport.h"
+#include "app/command_lines.h"
+#include "config/setup_report.h"
 #include "platform/files.h"
 #include "tools/pack/command_line.h"
 

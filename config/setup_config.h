@@ -12,7 +12,7 @@
 
 #include "app/Global.h"
 #include "app/Routines.h"
-#include "config/ConfigValues.h"
+#include "config/config_values.h"
 
 namespace config {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "config/ConfigValues.h"
-#include "config/InstallList.h"
+#include "config/config_values.h"
+#include "config/install_list.h"
 
 namespace {
 

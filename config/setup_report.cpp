@@ -1,12 +1,12 @@
-#include "config/SetupReport.h"
+#include "config/setup_report.h"
 
 #include <vector>
 
 #include "app/Global.h"
-#include "app/Paths.h"
+#include "app/command_lines.h"
 #include "app/Routines.h"
-#include "config/ProfileView.h"
-#include "config/SetupConfig.h"
+#include "config/profile_view.h"
+#include "config/setup_config.h"
 #include "platform/files.h"
 
 namespace config {

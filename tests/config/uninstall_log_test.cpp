@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/UninstallLog.h"
+#include "config/uninstall_log.h"
 #include "platform/exception.h"
 #include "platform/files.h"
 #include "tests/support/test_folder.h"

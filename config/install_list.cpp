@@ -1,4 +1,4 @@
-#include "config/InstallList.h"
+#include "config/install_list.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Paths.h"
+#include "app/command_lines.h"
 #include "app/Routines.h"
 #include "platform/exception.h"
 #include "platform/files.h"

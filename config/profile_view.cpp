@@ -1,6 +1,6 @@
-#include "config/ProfileView.h"
+#include "config/profile_view.h"
 
-#include "config/ConfigValues.h"
+#include "config/config_values.h"
 #include "platform/exception.h"
 #include "platform/profile.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/SetupConfig.h"
+#include "config/setup_config.h"
 #include "platform/exception.h"
 #include "platform/registry.h"
 #include "tests/support/test_folder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/SetupReport.h"
+#include "config/setup_report.h"
 #include "tests/support/test_folder.h"
 
 namespace {

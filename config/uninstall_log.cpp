@@ -1,6 +1,6 @@
-#include "config/UninstallLog.h"
+#include "config/uninstall_log.h"
 
-#include "config/ProfileView.h"
+#include "config/profile_view.h"
 #include "platform/files.h"
 
 namespace config {

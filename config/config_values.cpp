@@ -1,4 +1,4 @@
-#include "config/ConfigValues.h"
+#include "config/config_values.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Paths.h"
+#include "app/command_lines.h"
 #include "app/Routines.h"
 
 namespace {

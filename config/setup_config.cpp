@@ -1,10 +1,10 @@
-#include "config/SetupConfig.h"
+#include "config/setup_config.h"
 
 #include <algorithm>
 
-#include "app/Paths.h"
-#include "config/InstallList.h"
-#include "config/ProfileView.h"
+#include "app/command_lines.h"
+#include "config/install_list.h"
+#include "config/profile_view.h"
 #include "platform/registry.h"
 
 namespace config {

@@ -1,4 +1,4 @@
-#include "app/Paths.h"
+#include "app/command_lines.h"
 
 namespace setup {
 
