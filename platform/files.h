@@ -84,7 +84,8 @@ bool FileExists(const std::string& path);    // an existing file, not a folder
 bool FolderExists(const std::string& path);  // an existing folder
 bool CreateFolder(const std::string& path);  // one level; false if it fails or exists
 // Creates a folder with its missing parents (ForceDirectories); a trailing
-// backslash is allowed. True when the folder exists afterwards.
+// "\" or "/" is allowed. True when the folder exists afterwards; false when
+// a level cannot be made (a missing drive or share, a file in the way).
 bool CreateFolderChain(const std::string& path);
 // Fails on read-only files and on files that are open, as on Windows.
 bool RemoveFile(const std::string& path);

@@ -208,6 +208,52 @@ TEST_F(FilesContract, FoldersAreCreatedOneLevelAndRemovedOnlyWhenEmpty) {
   EXPECT_FALSE(platform::RemoveFolder(At("a")));
 }
 
+// A letter that names no drive on this machine.
+std::string MissingDrive() {
+  for (char letter = 'Q'; letter <= 'Y'; ++letter) {
+    std::string root = std::string(1, letter) + ":\\";
+    if (!platform::FolderExists(root)) return root;
+  }
+  return "";
+}
+
+TEST_F(FilesContract, FolderChainsEndForEveryPath) {
+  const std::string saved = platform::CurrentFolder();
+  ASSERT_TRUE(platform::ChangeFolder(folder_.Path()));
+  Write("file.txt", "in the way");
+  struct Case {
+    std::string path;
+    bool made;
+  };
+  const std::string missingDrive = MissingDrive();
+  ASSERT_FALSE(missingDrive.empty());
+  const Case cases[] = {
+      {"o\\", true},
+      {"ab\\", true},
+      {"cd/", true},
+      {"e", true},
+      {".\\f\\g\\", true},
+      {"h\\..\\i\\", true},
+      {At("j\\k\\l\\"), true},
+      {At("m/n"), true},
+      {folder_.Path(), true},
+      {"", false},
+      {"file.txt\\sub\\", false},
+      {missingDrive, false},
+      {missingDrive + "sub\\", false},
+      {missingDrive.substr(0, 2) + "sub", false},
+      {"\\\\", false},
+      {"\\\\\\", false},
+      {"\\\\server", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::CreateFolderChain(c.path), c.made) << c.path;
+    EXPECT_EQ(platform::FolderExists(c.path), c.made) << c.path;
+  }
+  EXPECT_TRUE(platform::FolderExists(At("i")));
+  ASSERT_TRUE(platform::ChangeFolder(saved));
+}
+
 TEST_F(FilesContract, FullPathResolvesAgainstTheCurrentFolder) {
   const std::string saved = platform::CurrentFolder();
   ASSERT_TRUE(platform::CreateFolder(At("work")));
