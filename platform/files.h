@@ -87,6 +87,9 @@ bool CreateFolder(const std::string& path);  // one level; false if it fails or 
 // "\" or "/" is allowed. True when the folder exists afterwards; false when
 // a level cannot be made (a missing drive or share, a file in the way).
 bool CreateFolderChain(const std::string& path);
+// True when both paths name one existing file or folder, however they are
+// spelled (case, "." and "..", short names, links).
+bool SameFile(const std::string& a, const std::string& b);
 // Fails on read-only files and on files that are open, as on Windows.
 bool RemoveFile(const std::string& path);
 bool RemoveFolder(const std::string& path);  // only an empty folder

@@ -164,6 +164,9 @@ class TSegCompress : public compress::TCompress {
   // archive left in it. Raises ESegError or passes on the engine's and the
   // file system's exceptions.
   void ExpandSegments(TSegArcList& list);
+  // The scratch file each carried archive is copied to before it is expanded
+  // (SegTmpDir\SegBaseName.$A$); it is complete until OnSegAfterArchive returns.
+  std::string TempArchivePath() const;
 
  private:
   class ParkedCallbacks;
@@ -182,7 +185,6 @@ class TSegCompress : public compress::TCompress {
   void ExpandSetArchive(TSegArc& arc);
   void SkipStreamBytes(int32_t count);
   void CopyStreamToTempArchive(int32_t count, bool showProgress);
-  std::string TempArchivePath() const;
   std::string ListingPath() const;
   void CloseSegment();
 

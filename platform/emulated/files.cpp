@@ -272,6 +272,14 @@ bool CreateFolder(const std::string& path) {
   return host && ::mkdir(host->c_str(), 0777) == 0;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  auto hostA = HostPath(a);
+  auto hostB = HostPath(b);
+  auto infoA = hostA ? StatHost(*hostA) : std::nullopt;
+  auto infoB = hostB ? StatHost(*hostB) : std::nullopt;
+  return infoA && infoB && infoA->st_dev == infoB->st_dev && infoA->st_ino == infoB->st_ino;
+}
+
 bool RemoveFile(const std::string& path) {
   auto host = HostPath(path);
   auto info = host ? StatHost(*host) : std::nullopt;

@@ -1,7 +1,6 @@
 // The archive commands of tolvane-pack: create, list, extract and test one
 // multi-file archive.
 #include <algorithm>
-#include <deque>
 #include <iostream>
 
 #include "compress/Compress.h"
@@ -9,30 +8,16 @@
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/string_list.h"
+#include "tools/pack/archive_entries.h"
 #include "tools/pack/command_line.h"
+#include "tools/pack/method_names.h"
+#include "tools/pack/output_folder.h"
 #include "tools/pack/progress_meter.h"
 
 namespace pack {
 namespace {
 
 using compress::TCompressionMethod;
-
-constexpr std::pair<const char*, TCompressionMethod> kMethodNames[] = {
-    {"none", TCompressionMethod::coNone},     {"rle", TCompressionMethod::coRLE},
-    {"lzh", TCompressionMethod::coLZH},       {"custom", TCompressionMethod::coCustom},
-    {"lh5", TCompressionMethod::coLZH5}};
-
-const char* MethodName(TCompressionMethod method) {
-  for (const auto& [name, m] : kMethodNames)
-    if (m == method) return name;
-  return "unknown";
-}
-
-TCompressionMethod WritableMethodNamed(const std::string& name) {
-  for (const auto& [n, method] : kMethodNames)
-    if (name == n && method != TCompressionMethod::coCustom) return method;
-  throw UsageError("unknown method " + name + " (none, rle, lzh or lh5)");
-}
 
 int32_t KeyOption(const Arguments& args) {
   auto key = args.Option("key");
@@ -44,11 +29,6 @@ std::string SystemPath(const std::string& hostPath) {
   std::string path = platform::FullPath(platform::PathFromHost(hostPath));
   while (path.size() > 3 && path.back() == '\\') path.pop_back();
   return path;
-}
-
-
-const compress::TCompressedFileInfo& InfoAt(const platform::TStringList& list, int index) {
-  return static_cast<const compress::TCompressedFileInfo&>(*list.Objects(index));
 }
 
 // ---- create ----
@@ -74,7 +54,9 @@ void AddFolder(const std::string& folder, const std::string& prefix, std::vector
 }
 
 // Files are stored under their file name, folders under their own name with
-// everything below them.
+// everything below them. The archive is never one of its own inputs: named
+// among them it is refused; inside a packed folder (an earlier archive of
+// the same name) it is left out.
 std::vector<SourceFile> GatherSources(const std::vector<std::string>& hostPaths,
                                       const std::string& archivePath) {
   std::vector<SourceFile> sources;
@@ -83,14 +65,15 @@ std::vector<SourceFile> GatherSources(const std::vector<std::string>& hostPaths,
     if (platform::FolderExists(path)) {
       AddFolder(path, platform::FileNamePart(path).empty() ? "" : platform::FileNamePart(path) + "\\", sources);
     } else if (platform::FileExists(path)) {
+      if (platform::SameFile(path, archivePath))
+        throw platform::Exception("The archive " + hostPath + " is also one of the files to pack");
       platform::File file = platform::File::Open(path, platform::OpenMode::ReadDenyWrite);
       sources.push_back({platform::FileNamePart(path), path, file.IsOpen() ? file.Size() : 0});
     } else {
       throw platform::Exception("No such file or folder: " + hostPath);
     }
   }
-  // An earlier archive of the same name inside a packed folder is not packed.
-  std::erase_if(sources, [&](const SourceFile& s) { return platform::SameTextAscii(s.path, archivePath); });
+  std::erase_if(sources, [&](const SourceFile& s) { return platform::SameFile(s.path, archivePath); });
   return sources;
 }
 
@@ -109,8 +92,9 @@ int RunCreate(const Arguments& args) {
   int64_t total = 0;
   for (const auto& s : sources) total += s.size;
 
+  // Refused over a protected file, the archive is not ours to delete.
+  platform::TFileStream out(archivePath, platform::OpenMode::Create);
   try {
-    platform::TFileStream out(archivePath, platform::OpenMode::Create);
     compress::TArchiveWriter writer(out, method, key, lock);
     ProgressMeter meter(total);
     writer.SetProgress(meter.Handler());
@@ -120,6 +104,7 @@ int RunCreate(const Arguments& args) {
     }
     writer.Finish();
   } catch (...) {
+    out.Handle().Close();
     platform::RemoveFile(archivePath);  // no half-written archive stays behind
     throw;
   }
@@ -146,65 +131,38 @@ int RunList(const Arguments& args) {
 int RunExtract(const Arguments& args) {
   args.ExpectPositionals(2);
   const std::string archivePath = SystemPath(args.Positionals()[0]);
-  const std::string target = SystemPath(args.Positionals()[1]);
   platform::TStringList filter;
   for (auto it = args.Positionals().begin() + 2; it != args.Positionals().end(); ++it) filter.Add(*it);
   const bool filtered = filter.Count() > 0;
 
   compress::TCompress engine;
   engine.Key = KeyOption(args);
-  engine.MakeDirectories = true;
-  engine.ExceptionOnFileError = true;
   platform::TStringList listing;
   engine.ListArchiveFile(archivePath, listing);
   for (const auto& name : filter.Lines())
     if (listing.IndexOf(name) < 0) throw platform::Exception("Not in the archive: " + name);
 
-  std::deque<int64_t> sizes;  // of the entries to expand, in archive order
   int64_t total = 0;
-  for (int i = 0; i < listing.Count(); ++i) {
-    if (filtered && filter.IndexOf(listing[i]) < 0) continue;
-    sizes.push_back(InfoAt(listing, i).ExpandedSize);
-    total += sizes.back();
+  for (int i = 0; i < listing.Count(); ++i)
+    if (!filtered || filter.IndexOf(listing[i]) >= 0) total += InfoAt(listing, i).ExpandedSize;
+  OutputFolder target(SystemPath(args.Positionals()[1]), false);
+  {
+    ProgressMeter meter(total);
+    engine.OnShowProgress = meter.Handler();
+    target.ExpandArchive(engine, archivePath, filtered ? &filter : nullptr, &meter);
   }
-  ProgressMeter meter(total);
-  engine.OnShowProgress = meter.Handler();
-  engine.OnCheckFile = [&](std::string& path, compress::TCProcessMode) {
-    if (sizes.empty()) return;
-    meter.StartItem(path, sizes.front());
-    sizes.pop_front();
-  };
-  engine.MakeDirectoryChain(target);
-  engine.SetTargetPath(target);
-  engine.ExpandArchiveFile(archivePath, filtered ? &filter : nullptr);
+  target.ThrowIfFailures();
   return 0;
 }
 
 // ---- test ----
 
-void TestEntry(compress::TCompress& engine, platform::TStream& archive,
-               const compress::TCompressedFileInfo& info) {
-  archive.SetPosition(info.RecordPosition);
-  compress::EntryRecord record;
-  std::string name;
-  engine.ReadEntryRecord(archive, record, name);
-  compress::CheckEntryRecord(record, name, true);
-  if (info.Method == TCompressionMethod::coCustom)
-    throw platform::Exception("custom method: no codec here to check it");
-  platform::TCountingStream sink;
-  engine.ExpandEntry(sink, archive, record, "");
-  if (sink.Size() != record.ExpandedSize)
-    throw platform::Exception("expanded to " + std::to_string(sink.Size()) + " bytes instead of " +
-                              std::to_string(record.ExpandedSize));
-}
-
 int RunTest(const Arguments& args) {
   args.ExpectPositionals(1, 1);
   compress::TCompress engine;
   engine.Key = KeyOption(args);
-  platform::TFileStream archive(SystemPath(args.Positionals()[0]), platform::OpenMode::ReadDenyWrite);
-  platform::TStringList listing;
-  engine.ListArchiveStream(archive, listing);
+  ListedArchive archive(engine, SystemPath(args.Positionals()[0]));
+  const platform::TStringList& listing = archive.Listing();
   int64_t total = 0;
   for (int i = 0; i < listing.Count(); ++i) total += InfoAt(listing, i).ExpandedSize;
   int failures = 0;
@@ -214,7 +172,8 @@ int RunTest(const Arguments& args) {
     for (int i = 0; i < listing.Count(); ++i) {
       meter.StartItem(listing[i], InfoAt(listing, i).ExpandedSize);
       try {
-        TestEntry(engine, archive, InfoAt(listing, i));
+        platform::TCountingStream sink;
+        archive.ExpandEntry(engine, i, sink);
       } catch (const std::exception& e) {
         std::cerr << listing[i] << ": " << e.what() << "\n";
         ++failures;

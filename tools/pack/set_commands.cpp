@@ -24,6 +24,8 @@
 #include "segment/Segment.h"
 #include "segment/set_writer.h"
 #include "tools/pack/command_line.h"
+#include "tools/pack/method_names.h"
+#include "tools/pack/output_folder.h"
 
 namespace pack {
 namespace {
@@ -38,15 +40,6 @@ const char kSetBaseName[] = "disk";
 
 std::string FolderArgument(const std::string& hostPath) {
   return setup::WithTrailingBackslash(platform::PathFromHost(hostPath));
-}
-
-TCompressionMethod MethodNamed(const std::string& name) {
-  static const std::map<std::string, TCompressionMethod> methods = {
-      {"none", TCompressionMethod::coNone}, {"rle", TCompressionMethod::coRLE},
-      {"lzh", TCompressionMethod::coLZH},   {"lh5", TCompressionMethod::coLZH5}};
-  auto found = methods.find(name);
-  if (found == methods.end()) throw UsageError("--method must be none, rle, lzh or lh5");
-  return found->second;
 }
 
 int64_t SegmentSizeOf(const std::string& text) {
@@ -225,7 +218,7 @@ int Build(const Arguments& args) {
   const std::vector<std::string>& folders = args.Positionals();
   segment::SetWriteOptions options;
   options.segmentSize = SegmentSizeOf(args.Option("segment-size").value_or("1440000"));
-  options.method = MethodNamed(args.Option("method").value_or("lh5"));
+  options.method = WritableMethodNamed(args.Option("method").value_or("lh5"));
   const std::string setupExe = args.Option("setup-exe").value_or("");
   const std::string setupDir = FolderArgument(folders[0]);
   const std::string outDir = FolderArgument(folders[1]);
@@ -295,48 +288,31 @@ int List(const Arguments& args) {
   return 0;
 }
 
-// The path under outDir for an entry written to path by an archive expanding
-// under targetPath: the entry's folders below targetPath are kept, and a
-// path that would climb out of outDir is refused.
-std::string InsideFolder(const std::string& outDir, const std::string& path, const std::string& targetPath) {
-  std::string rest = path;
-  if (!targetPath.empty() && platform::SameTextAscii(rest.substr(0, targetPath.size()), targetPath)) {
-    rest = rest.substr(targetPath.size());
-  }
-  if (rest.size() > 1 && rest[1] == ':') rest = rest.substr(2);
-  std::string inside;
-  std::string part;
-  rest += '\\';
-  for (char c : rest) {
-    if (c != '\\') {
-      part += c;
-      continue;
-    }
-    if (part == "..") throw std::runtime_error("refusing an entry that leaves the output folder: " + path);
-    if (!part.empty() && part != ".") inside += (inside.empty() ? "" : "\\") + part;
-    part.clear();
-  }
-  return outDir + inside;
-}
-
+// The reader copies each archive of the set into the scratch folder; its
+// entries are written from there by the same rules as those of extract.
 int Extract(const Arguments& args) {
   args.ExpectPositionals(2, 2);
   const std::vector<std::string>& folders = args.Positionals();
-  const bool flat = args.Flag("flat");
-  const std::string outDir = FolderArgument(folders[1]);
-  if (!platform::CreateFolderChain(outDir)) throw std::runtime_error("cannot create " + outDir);
+  OutputFolder target(FolderArgument(folders[1]), args.Flag("flat"));
   ConsoleDialogs dialogs;
   ScratchFolder scratch;
   segment::TSegCompEZ reader(&dialogs);
   ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
-  int written = 0;
-  reader.OnCheckFile = [&](std::string& path, compress::TCProcessMode) {
-    path = flat ? outDir + platform::FileNamePart(path) : InsideFolder(outDir, path, reader.TargetPath());
-    ++written;
+  std::map<uint16_t, platform::TStringList> selections;
+  reader.OnSegBeforeExpand = [&](segment::TSegArcList& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+      selections[list[i].SeqNum] = list[i].Files;
+      list[i].Files.Clear();  // the reader itself writes nothing
+    }
+  };
+  reader.OnSegAfterArchive = [&](const segment::TSegArcHeader& header, const std::string&) {
+    compress::TCompress engine;
+    target.ExpandArchive(engine, reader.TempArchivePath(), &selections[header.SeqNum]);
   };
   reader.ExpandSet();
-  std::cout << "Extracted " << written << " files from " << reader.ArcList().Count() << " archives into " << outDir
-            << "\n";
+  std::cout << "Extracted " << target.FilesWritten() << " files from " << reader.ArcList().Count()
+            << " archives into " << target.Path() << "\n";
+  target.ThrowIfFailures();
   return 0;
 }
 
