@@ -9,7 +9,12 @@
 #include <random>
 #include <sstream>
 
+#include "tests/compress/archive_bytes.h"
 #include "tests/support/sample_data.h"
+
+#ifndef _WIN32
+#include <sys/xattr.h>
+#endif
 
 namespace {
 
@@ -31,10 +36,10 @@ class PackTool : public ::testing::Test {
     if (!work_.empty()) fs::remove_all(work_);
   }
 
-  // Runs the tool with args; its exit status, stdout in out.
+  // Runs the tool with args in the work folder; its exit status, stdout in out.
   int Run(const std::string& args, std::string* out = nullptr) {
     const fs::path captured = work_ / "stdout.txt";
-    const std::string command = tool_.string() + " " + args + " >" + captured.string() + " 2>" +
+    const std::string command = "cd " + Quoted(work_) + " && " + tool_.string() + " " + args + " >" + captured.string() + " 2>" +
                                 (work_ / "stderr.txt").string();
     const int status = std::system(command.c_str());
     if (out) *out = ReadFile(captured);
@@ -60,6 +65,22 @@ class PackTool : public ::testing::Test {
     return files;
   }
   std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+  static void WriteArchive(const fs::path& path, const std::vector<compress::testing::RawEntry>& entries) {
+    const auto bytes = compress::testing::ArchiveBytes(entries);
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+  }
+  // A setup folder whose payload is the given files.
+  fs::path SetupFolder(const std::map<std::string, std::string>& files) {
+    const fs::path setup = work_ / "setup";
+    WriteFile(setup / "install.cfg", "[Setup Screen]\r\nText Line 1=App\r\n");
+    std::string list;
+    for (const auto& [name, content] : files) {
+      WriteFile(setup / name, content);
+      list += "Installation Directory," + name + "\r\n";
+    }
+    WriteFile(setup / "finstall.cfg", list);
+    return setup;
+  }
 
   fs::path tool_;
   fs::path work_;
@@ -137,6 +158,83 @@ TEST_F(PackTool, FailuresExitNonZeroWithTheMessage) {
     EXPECT_NE(lastError_.find(c.message), std::string::npos) << lastError_;
   }
   EXPECT_FALSE(fs::exists(work_ / "x.vxa")) << "a failed create leaves no archive";
+}
+
+TEST_F(PackTool, ShortRelativeOutputFoldersAreMade) {
+  SetupFolder({{"a.txt", "alpha"}});
+  for (const char* out : {"o", "ab", "cd/", "e\\\\"}) {
+    SCOPED_TRACE(out);
+    ASSERT_EQ(Run(std::string("build setup ") + out), 0) << lastError_;
+    const std::string set = fs::path(out).filename().empty() ? fs::path(out).parent_path().string() : out;
+    ASSERT_EQ(Run("set-extract " + set + " x"), 0) << lastError_;
+    EXPECT_EQ(ReadFile(work_ / "x" / "a.txt"), "alpha");
+  }
+  EXPECT_EQ(Run("set-extract o setup/install.cfg/sub"), 1);
+  EXPECT_NE(lastError_.find("cannot create folder"), std::string::npos) << lastError_;
+}
+
+TEST_F(PackTool, ExtractWritesNothingOutsideItsFolder) {
+  using compress::testing::Stored;
+  // The work folder named from the root, as the emulated Z: drive reads it.
+  const std::string fromRoot = (work_ / "outside.txt").string();
+  std::string backslashed = fromRoot;
+  for (char& c : backslashed)
+    if (c == '/') c = '\\';
+  WriteArchive(work_ / "evil.vexa", {Stored(backslashed, "a"), Stored(fromRoot + "2", "b"),
+                                     Stored("Z:" + backslashed + "3", "c"), Stored("fine.txt", "d")});
+  EXPECT_EQ(Run("extract evil.vexa out"), 0) << lastError_;
+  for (const char* name : {"outside.txt", "outside.txt2", "outside.txt3"}) EXPECT_FALSE(fs::exists(work_ / name));
+  EXPECT_EQ(ReadFile(work_ / "out" / fs::path(fromRoot).relative_path()), "a");
+  EXPECT_EQ(ReadFile(work_ / "out" / "fine.txt"), "d");
+
+  WriteArchive(work_ / "up.vexa", {Stored("..\\up.txt", "u"), Stored("ok.txt", "o")});
+  EXPECT_EQ(Run("extract up.vexa out2"), 1);
+  EXPECT_NE(lastError_.find("..\\up.txt"), std::string::npos) << lastError_;
+  EXPECT_FALSE(fs::exists(work_ / "up.txt"));
+  EXPECT_EQ(ReadFile(work_ / "out2" / "ok.txt"), "o");
+}
+
+TEST_F(PackTool, FilesThatCannotBeWrittenFailTheCommandByName) {
+  using compress::testing::Stored;
+  SetupFolder({{"a.txt", "alpha"}, {"b.txt", "beta"}, {"c.txt", "gamma"}});
+  ASSERT_EQ(Run("build setup set"), 0) << lastError_;
+  fs::create_directories(work_ / "x" / "b.txt");  // a folder where the file should go
+  EXPECT_EQ(Run("set-extract set x"), 1);
+  EXPECT_NE(lastError_.find("b.txt"), std::string::npos) << lastError_;
+  EXPECT_EQ(ReadFile(work_ / "x" / "a.txt"), "alpha");
+  EXPECT_EQ(ReadFile(work_ / "x" / "c.txt"), "gamma");
+
+  compress::testing::RawEntry broken = Stored("broken.bin", std::string(3000, 'b'));
+  broken.checksum ^= 1;
+  WriteArchive(work_ / "broken.vexa", {Stored("before.txt", "1"), broken, Stored("after.txt", "2")});
+  fs::create_directories(work_ / "y" / "after.txt");
+  EXPECT_EQ(Run("extract broken.vexa y"), 1);
+  EXPECT_NE(lastError_.find("broken.bin"), std::string::npos) << lastError_;
+  EXPECT_NE(lastError_.find("after.txt"), std::string::npos) << lastError_;
+  EXPECT_FALSE(fs::exists(work_ / "y" / "broken.bin")) << "no partial file stays";
+  EXPECT_EQ(ReadFile(work_ / "y" / "before.txt"), "1");
+}
+
+TEST_F(PackTool, CreateNeverHarmsItsInputsOrAProtectedFile) {
+  WriteFile(work_ / "in" / "data.vexa", "not to be lost");
+  WriteFile(work_ / "other.txt", "other");
+  for (const std::string archive : {"in/data.vexa", "IN/DATA.VEXA", "./in/../in/data.vexa", "in/data.vexa."}) {
+    SCOPED_TRACE(archive);
+    EXPECT_EQ(Run("create " + archive + " other.txt in/data.vexa"), 1);
+    EXPECT_NE(lastError_.find("data.vexa"), std::string::npos) << lastError_;
+    EXPECT_EQ(ReadFile(work_ / "in" / "data.vexa"), "not to be lost");
+  }
+
+  // A protected (read-only, hidden or system) file is refused and kept.
+  for (const char* attribute : {"1", "2", "4"}) {
+    SCOPED_TRACE(attribute);
+    WriteFile(work_ / "kept.vexa", "kept");
+    ASSERT_EQ(setxattr((work_ / "kept.vexa").c_str(), "user.tolvane.attributes", attribute, 1, 0), 0);
+    EXPECT_EQ(Run("create kept.vexa other.txt"), 1);
+    EXPECT_NE(lastError_.find("Cannot create file"), std::string::npos) << lastError_;
+    EXPECT_EQ(ReadFile(work_ / "kept.vexa"), "kept");
+    fs::remove(work_ / "kept.vexa");
+  }
 }
 
 #endif
