@@ -60,7 +60,17 @@ std::string DestinationOf(const std::string& installLine,
   std::string folder;
   ApplyFieldsCutAt('\t', rest, folders, folder);
   ApplyFieldsCutAt(',', rest, folders, folder);
-  return folder + FileNamePart(rest);
+  return folder + SourceFileName(rest);
+}
+
+std::string InstallSourceOf(const std::string& installLine) {
+  const auto lastDelimiter = installLine.find_last_of("\t,");
+  return lastDelimiter == std::string::npos ? installLine : installLine.substr(lastDelimiter + 1);
+}
+
+std::string SourceFileName(const std::string& sourcePath) {
+  const auto lastDelimiter = sourcePath.find_last_of("\\/:");
+  return lastDelimiter == std::string::npos ? sourcePath : sourcePath.substr(lastDelimiter + 1);
 }
 
 void BuildDestPaths(std::string& mainDirText, const platform::TStringList& installFiles,

@@ -71,7 +71,15 @@ std::array<std::string, kDestinationCount> DestinationFolders(const std::string&
 void BuildDestPaths(std::string& mainDirText, const platform::TStringList& installFiles,
                     const std::string& windowsDir, platform::TStringList& destPaths);
 
-// The destination of one finstall.cfg line (empty for an empty line).
+// The source field of a finstall.cfg line: the text after its last TAB or
+// comma (the whole line when it has neither).
+std::string InstallSourceOf(const std::string& installLine);
+// The name a source path's file is packed and installed under: the text
+// after its last "\", "/" or ":" (empty for a folder line).
+std::string SourceFileName(const std::string& sourcePath);
+
+// The destination of one finstall.cfg line (empty for an empty line): its
+// destination folder and the SourceFileName of its source field.
 std::string DestinationOf(const std::string& installLine,
                           const std::array<std::string, kDestinationCount>& folders);
 

@@ -120,6 +120,10 @@ TFontStyles ParseFontStyles(const std::string& styleList) {
 void CopyFileTo(const std::string& source, const std::string& destination) {
   std::string target = platform::FullPath(destination);
   if (FileHasAttributes(target, platform::kAttrDirectory)) target = WithTrailingBackslash(target) + FileNamePart(source);
+  CopyFileOnto(source, target);
+}
+
+void CopyFileOnto(const std::string& source, const std::string& target) {
   platform::TFileStream input(source, platform::OpenMode::ReadDenyWrite);
   platform::TFileStream output(target, platform::OpenMode::Create);
   std::vector<char> chunk(kCopyChunkSize);

@@ -62,6 +62,9 @@ TFontStyles ParseFontStyles(const std::string& styleList);
 // that does not exist counts as a folder. Throws platform::EFOpenError or
 // platform::EFCreateError.
 void CopyFileTo(const std::string& source, const std::string& destination);
+// Copies the file source onto the file target, created or overwritten; throws
+// as CopyFileTo does.
+void CopyFileOnto(const std::string& source, const std::string& target);
 // True when all bits are set in path's attributes; also true when path's
 // attributes cannot be read (it does not exist).
 bool FileHasAttributes(const std::string& path, uint32_t bits);

@@ -7,6 +7,7 @@
 #include "app/Routines.h"
 #include "config/profile_view.h"
 #include "config/setup_config.h"
+#include "config/setup_sources.h"
 #include "platform/files.h"
 
 namespace config {
@@ -86,17 +87,8 @@ void PrintEntries(const setup::TSetupState& state, Report& report) {
   for (const auto& line : state.AutoexecLines.Lines()) report.Line({"autoexec", line});
 }
 
-// The last field of a finstall.cfg line: the source of the file.
-std::string SourceOf(const std::string& line) {
-  const auto lastDelimiter = line.find_last_of("\t,");
-  return lastDelimiter == std::string::npos ? line : line.substr(lastDelimiter + 1);
-}
-
-// The builder takes a source from its path (relative to the setup folder)
-// or, failing that, by its file name from the setup folder.
-bool SourceExists(const std::string& setupDir, const std::string& source) {
-  const std::string path = setup::IsAbsolutePath(source) ? source : setupDir + source;
-  return platform::FileExists(path) || platform::FileExists(setupDir + setup::FileNamePart(source));
+bool SourceExists(const std::string& setupDir, const std::string& named) {
+  return !FindSource(setupDir, named).empty();
 }
 
 void CheckSources(const setup::TSetupState& state, const std::string& setupDir, Report& report) {
@@ -105,8 +97,8 @@ void CheckSources(const setup::TSetupState& state, const std::string& setupDir, 
     return;
   }
   for (const auto& line : state.InstallFiles.Lines()) {
-    const std::string source = SourceOf(line);
-    if (setup::FileNamePart(source).empty()) continue;  // a folder line or an empty line
+    const std::string source = setup::InstallSourceOf(line);
+    if (setup::SourceFileName(source).empty()) continue;  // a folder line or an empty line
     if (!SourceExists(setupDir, source)) report.Warn("source missing: " + line);
   }
   const ProfileView installConfig(setupDir + kInstallConfigName);
@@ -115,7 +107,7 @@ void CheckSources(const setup::TSetupState& state, const std::string& setupDir, 
     if (!picture.empty() && !SourceExists(setupDir, picture)) report.Warn("picture missing: " + picture);
   }
   for (const auto& name : state.LaunchApps.Lines()) {
-    if (!platform::FileExists(setupDir + name)) report.Warn("program to run missing: " + name);
+    if (!SourceExists(setupDir, name)) report.Warn("program to run missing: " + name);
   }
 }
 

@@ -49,6 +49,10 @@ TEST(BuildDestPaths, ResolvesKeywordsAndFolderNames) {
       {"system,x.dll", "system\\x.dll"},
       {"plain.txt", "plain.txt"},
       {"D:\\build\\bare.txt", "bare.txt"},
+      // A source path may use "/" as Windows reads it; the file keeps its bare name.
+      {"Installation Directory,D:/build/a.dat", "C:\\Program Files\\Tolvane\\a.dat"},
+      {"System,sub/x.dll", "C:\\WINDOWS\\System\\x.dll"},
+      {"Fonts,D:f.ttf", "C:\\WINDOWS\\Fonts\\f.ttf"},
       // TAB fields come first, then comma fields; a comma inside a TAB field stays in it.
       {"Installation Directory\tA,B\tc.txt", "C:\\Program Files\\Tolvane\\A,B\\c.txt"},
       {"Root\tTop,Sub,s.txt", "C:\\Top\\Sub\\s.txt"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/setup_report.h"
+#include "platform/files.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -72,6 +73,23 @@ TEST_F(SetupReportTest, WarnsOfMissingSourcesAndRelativeDestinations) {
                                       "warning\tpicture missing: art\\logo.bmp",
                                       "warning\tprogram to run missing: welcome.exe",
                                       "warning\trelative destination: system\\x.dll"}));
+}
+
+TEST_F(SetupReportTest, FindsSourcesWhereTheBuilderFindsThem) {
+  support::WriteWholeFile(folder_.Path() + "install.cfg", "[Setup Screen]\r\nText Line 1=My App\r\n");
+  ASSERT_TRUE(platform::CreateFolder(folder_.Path() + "sub"));
+  support::WriteWholeFile(folder_.Path() + "sub\\inner.dll", "MZ");
+  support::WriteWholeFile(folder_.Path() + "flat.dll", "MZ");
+  const char* found[] = {"Installation Directory,sub/inner.dll", "Installation Directory,sub\\inner.dll",
+                         "Installation Directory,C:/build/machine/flat.dll", "System\tD:/x/flat.dll",
+                         "Installation Directory,/elsewhere/flat.dll", "Installation Directory,E:flat.dll"};
+  for (const char* line : found) {
+    support::WriteWholeFile(folder_.Path() + "finstall.cfg", std::string(line) + "\r\n");
+    EXPECT_TRUE(LinesStartingWith(Report(), "warning").empty()) << line;
+  }
+  support::WriteWholeFile(folder_.Path() + "finstall.cfg", "Installation Directory,C:/build/gone.dll\r\n");
+  EXPECT_EQ(LinesStartingWith(Report(), "warning"),
+            (std::vector<std::string>{"warning\tsource missing: Installation Directory,C:/build/gone.dll"}));
 }
 
 TEST_F(SetupReportTest, SegmentSetCarriesTheSources) {

@@ -173,6 +173,19 @@ TEST_F(PackTool, ShortRelativeOutputFoldersAreMade) {
   EXPECT_NE(lastError_.find("cannot create folder"), std::string::npos) << lastError_;
 }
 
+TEST_F(PackTool, BuildAndInspectFindTheSameSources) {
+  SetupFolder({{"a.txt", "alpha"}});
+  WriteFile(work_ / "setup" / "lib" / "b.dll", "beta");
+  WriteFile(work_ / "setup" / "finstall.cfg",
+            "Installation Directory,C:/machine/build/a.txt\r\nSystem,lib/b.dll\r\nInstallation Directory,/x/a.txt\r\n");
+  std::string report;
+  ASSERT_EQ(Run("inspect setup", &report), 0) << lastError_;
+  EXPECT_EQ(report.find("warning"), std::string::npos) << report;
+  ASSERT_EQ(Run("build setup set"), 0) << lastError_;
+  ASSERT_EQ(Run("set-extract set out"), 0) << lastError_;
+  EXPECT_EQ(Tree(work_ / "out"), (std::map<std::string, std::string>{{"a.txt", "alpha"}, {"b.dll", "beta"}}));
+}
+
 TEST_F(PackTool, ExtractWritesNothingOutsideItsFolder) {
   using compress::testing::Stored;
   // The work folder named from the root, as the emulated Z: drive reads it.

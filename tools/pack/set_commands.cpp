@@ -14,10 +14,12 @@
 #include <random>
 #include <stdexcept>
 
+#include "app/Global.h"
 #include "app/command_lines.h"
 #include "app/Routines.h"
 #include "config/install_list.h"
 #include "config/profile_view.h"
+#include "config/setup_sources.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/stream.h"
@@ -71,13 +73,6 @@ class ScratchFolder {
   std::string path_;
 };
 
-void CopyWholeFile(const std::string& source, const std::string& destination) {
-  platform::TFileStream in(source, platform::OpenMode::ReadDenyWrite);
-  platform::TFileStream out(destination, platform::OpenMode::Create);
-  std::vector<uint8_t> chunk(65536);
-  while (size_t got = in.Read(chunk.data(), chunk.size())) out.WriteBuffer(chunk.data(), got);
-}
-
 // --- gathering the payload of a setup folder ---
 
 struct PayloadFile {
@@ -86,35 +81,12 @@ struct PayloadFile {
   int64_t size = 0;
 };
 
-// Where a file named in the configuration is looked for, in order: a
-// relative path is taken from the setup folder; a path that does not exist
-// (such as the builder machine's C:\work\app\x.dll) falls back to the file
-// of that name in the setup folder.
-std::vector<std::string> SourceCandidates(const std::string& setupDir, std::string named) {
-  for (char& c : named) {
-    if (c == '/') c = '\\';
-  }
-  std::string path = setup::IsAbsolutePath(named) ? named : setupDir + named;
-  std::string fallback = setupDir + platform::FileNamePart(named);
-  if (fallback == path) return {path};
-  return {path, fallback};
-}
-
-// The source field of a finstall.cfg line: what is left after the TAB and
-// then the comma separated destination fields.
-std::string SourceField(std::string line) {
-  std::string field;
-  while (line.find('\t') != std::string::npos) setup::SplitFirst(line, '\t', field);
-  while (line.find(',') != std::string::npos) setup::SplitFirst(line, ',', field);
-  return line;
-}
-
 class PayloadGatherer {
  public:
   explicit PayloadGatherer(std::string setupDir) : setupDir_(std::move(setupDir)) {}
 
   void Add(const std::string& named, std::vector<PayloadFile>& group) {
-    const std::vector<std::string> candidates = SourceCandidates(setupDir_, named);
+    const std::vector<std::string> candidates = config::SourceCandidates(setupDir_, named);
     auto found = std::find_if(candidates.begin(), candidates.end(), platform::FileExists);
     if (found == candidates.end()) {
       problems_.push_back("missing source file " + named + ": " +
@@ -181,8 +153,8 @@ Payload GatherPayload(const std::string& setupDir) {
     throw std::runtime_error("cannot read " + setupDir + kInstallList);
   }
   for (const std::string& line : lines.Lines()) {
-    std::string source = SourceField(line);
-    if (!platform::FileNamePart(source).empty()) gatherer.Add(source, payload.installFiles);
+    const std::string source = setup::InstallSourceOf(line);
+    if (!setup::SourceFileName(source).empty()) gatherer.Add(source, payload.installFiles);
   }
   gatherer.ThrowIfProblems();
   return payload;
@@ -237,11 +209,11 @@ int Build(const Arguments& args) {
   options.baseName = kSetBaseName;
   segment::SetWriteReport report = segment::WriteSegmentSet(archives, options);
   RemoveStaleSegments(outDir, report.segmentPaths.size());
-  for (const char* name : {kInstallConfig, kInstallList}) CopyWholeFile(setupDir + name, outDir + name);
+  for (const char* name : {kInstallConfig, kInstallList}) setup::CopyFileOnto(setupDir + name, outDir + name);
   if (setupExePath.empty()) {
     std::cout << "No --setup-exe given: setup.exe is not copied.\n";
   } else {
-    CopyWholeFile(setupExePath, outDir + "setup.exe");
+    setup::CopyFileOnto(setupExePath, outDir + "setup.exe");
   }
   std::cout << "Packed " << report.files << " files in " << archives.size() << " archives: " << report.bytesIn
             << " bytes in, " << report.bytesOut << " bytes out, " << report.segmentPaths.size()
