@@ -1,7 +1,5 @@
 #include "tests/support/test_folder.h"
 
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -23,28 +21,15 @@ void PrepareSystemDrive() {
 #endif
 }
 
-std::string UniqueName() {
-  static std::atomic<unsigned> counter{0};
-  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return "tolvane-test-" + std::to_string(ticks % 1000000007) + "-" + std::to_string(counter++);
+// The system drive is prepared before the base class makes the folder.
+std::string TempFolder() {
+  PrepareSystemDrive();
+  return platform::WindowsFolder() + "\\Temp\\";
 }
 
 }  // namespace
 
-TestFolder::TestFolder() {
-  PrepareSystemDrive();
-  const std::string temp = platform::WindowsFolder() + "\\Temp\\";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = temp + UniqueName() + "\\";
-    if (platform::CreateFolder(candidate)) {
-      path_ = candidate;
-      return;
-    }
-  }
-  throw std::runtime_error("cannot create a test folder below " + temp);
-}
-
-TestFolder::~TestFolder() { RemoveTree(path_); }
+TestFolder::TestFolder() : platform::ScratchFolder(TempFolder()) {}
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (!platform::WriteFileBytes(path, bytes)) throw std::runtime_error("cannot write " + path);
@@ -54,19 +39,6 @@ std::string ReadWholeFile(const std::string& path) {
   auto bytes = platform::ReadFileBytes(path);
   if (!bytes) throw std::runtime_error("cannot read " + path);
   return *bytes;
-}
-
-void RemoveTree(const std::string& folder) {
-  for (const auto& entry : platform::ListFolder(folder + "*.*")) {
-    std::string path = folder + entry.name;
-    if (entry.attributes & platform::kAttrDirectory) {
-      RemoveTree(path + "\\");
-    } else {
-      platform::WriteAttributes(path, platform::kAttrNormal);
-      platform::RemoveFile(path);
-    }
-  }
-  platform::RemoveFolder(folder);
 }
 
 }  // namespace support

@@ -12,22 +12,15 @@
 
 #include <string>
 
+#include "platform/scratch_folder.h"
+
 namespace support {
 
-// A fresh empty folder, removed with everything in it (read-only files
-// included) when the object goes.
-class TestFolder {
+// A fresh empty folder below the Windows folder's Temp folder, removed with
+// everything in it (read-only files included) when the object goes.
+class TestFolder : public platform::ScratchFolder {
  public:
   TestFolder();
-  ~TestFolder();
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  // The folder as an absolute Windows path ending in a backslash.
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 // Writes bytes as the whole content of a file (created or overwritten);
@@ -35,8 +28,5 @@ class TestFolder {
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 // The whole content of a file; throws std::runtime_error on failure.
 std::string ReadWholeFile(const std::string& path);
-// Removes a folder (path ending in a backslash) and everything below it,
-// clearing read-only bits first. Failures are ignored.
-void RemoveTree(const std::string& folder);
 
 }  // namespace support

@@ -5,13 +5,11 @@
 // Every payload file is stored under its bare name, since the setup program
 // unpacks the payload flat.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <random>
 #include <stdexcept>
 
 #include "app/Global.h"
@@ -22,6 +20,7 @@
 #include "config/setup_sources.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/scratch_folder.h"
 #include "platform/stream.h"
 #include "segment/Segment.h"
 #include "segment/set_writer.h"
@@ -50,28 +49,14 @@ int64_t SegmentSizeOf(const std::string& text) {
   return size;
 }
 
-// A scratch folder of its own for the reader's temporary files.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* host = nullptr;
-    for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
-      if ((host = std::getenv(name)) != nullptr) break;
-    }
-    const std::string base = FolderArgument(host ? host : "/tmp");
-    std::mt19937_64 random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = base + "tolvane-pack-" + std::to_string(random() % 1000000000);
-      if (platform::CreateFolder(path_)) return;
-    }
-    throw std::runtime_error("cannot create a scratch folder in " + base);
+// The host's folder for temporary files.
+std::string TempFolder() {
+  const char* host = nullptr;
+  for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
+    if ((host = std::getenv(name)) != nullptr) break;
   }
-  ~ScratchFolder() { platform::RemoveFolder(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+  return FolderArgument(host ? host : "/tmp");
+}
 
 // --- gathering the payload of a setup folder ---
 
@@ -244,7 +229,7 @@ int List(const Arguments& args) {
   args.ExpectPositionals(1, 1);
   const std::vector<std::string>& folders = args.Positionals();
   ConsoleDialogs dialogs;
-  ScratchFolder scratch;
+  platform::ScratchFolder scratch(TempFolder());
   segment::TSegCompEZ reader(&dialogs);
   ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
   reader.OnSegBeforeExpand = [](segment::TSegArcList& list) {
@@ -267,7 +252,7 @@ int Extract(const Arguments& args) {
   const std::vector<std::string>& folders = args.Positionals();
   OutputFolder target(FolderArgument(folders[1]), args.Flag("flat"));
   ConsoleDialogs dialogs;
-  ScratchFolder scratch;
+  platform::ScratchFolder scratch(TempFolder());
   segment::TSegCompEZ reader(&dialogs);
   ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
   std::map<uint16_t, platform::TStringList> selections;
