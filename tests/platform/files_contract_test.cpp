@@ -208,6 +208,18 @@ TEST_F(FilesContract, FoldersAreCreatedOneLevelAndRemovedOnlyWhenEmpty) {
   EXPECT_FALSE(platform::RemoveFolder(At("a")));
 }
 
+TEST_F(FilesContract, SameFileSeesThroughSpellings) {
+  ASSERT_TRUE(platform::CreateFolder(At("sub")));
+  Write("sub\\a.txt", "a");
+  Write("b.txt", "b");
+  EXPECT_TRUE(platform::SameFile(At("sub\\a.txt"), At("SUB\\A.TXT")));
+  EXPECT_TRUE(platform::SameFile(At("sub\\a.txt"), At("sub\\..\\sub\\.\\a.txt")));
+  EXPECT_TRUE(platform::SameFile(At("sub\\a.txt"), At("sub/a.txt")));
+  EXPECT_TRUE(platform::SameFile(At("sub"), At("Sub\\")));
+  EXPECT_FALSE(platform::SameFile(At("sub\\a.txt"), At("b.txt")));
+  EXPECT_FALSE(platform::SameFile(At("missing.txt"), At("missing.txt")));
+}
+
 // A letter that names no drive on this machine.
 std::string MissingDrive() {
   for (char letter = 'Q'; letter <= 'Y'; ++letter) {
