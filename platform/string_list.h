@@ -49,5 +49,7 @@ class TStringList {
 
 // Equal ignoring the case of the letters A to Z only.
 bool SameTextAscii(const std::string& a, const std::string& b);
+// True when part occurs in text, ignoring the case of the letters A to Z only.
+bool ContainsTextAscii(const std::string& text, const std::string& part);
 
 }  // namespace platform
