@@ -1,5 +1,8 @@
 #include "uninstall/uninstall_run.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Routines.h"
 #include "app/command_lines.h"
 #include "config/uninstall_log.h"
@@ -15,9 +18,16 @@ namespace {
 
 using install::TConfirmAnswer;
 
-constexpr int kStepCount = 4;
-
 bool IsWildcard(const std::string& key) { return setup::FileNamePart(key).find_first_of("*?") != std::string::npos; }
+
+// Keys in order of the depth of their folder, deepest first, else in log
+// order: a folder is tried after the folders below it have gone.
+std::vector<std::string> DeepestFolderFirst(std::vector<std::string> keys) {
+  const auto depth = [](const std::string& key) { return std::count(key.begin(), key.end(), '\\'); };
+  std::stable_sort(keys.begin(), keys.end(),
+                   [&](const std::string& a, const std::string& b) { return depth(a) > depth(b); });
+  return keys;
+}
 
 class UninstallRun {
  public:
@@ -35,7 +45,7 @@ class UninstallRun {
     screen_.ResetProgress(static_cast<int>(2 * log_.Files.size() + log_.Folders.size() + log_.RegistryKeys.size()));
     for (const std::string& key : log_.Files) RemoveFiles(key);
     NextStep(2);
-    for (const std::string& key : log_.Files) RemoveFolderOf(key);
+    for (const std::string& key : DeepestFolderFirst(log_.Files)) RemoveFolderOf(key);
     NextStep(3);
     screen_.Repaint();
     for (const std::string& folder : log_.Folders) RemoveProgramFolder(folder);
