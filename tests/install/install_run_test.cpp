@@ -302,12 +302,12 @@ TEST(InstallRunFailures, RefusedLogWriteEndsTheRunWhereItStands) {
   const std::string u = Unique(machine);
   const std::string folder = machine.programFiles + "Refused " + u + "\\";
   machine.WriteSetup(InstallConfig("Refused " + u, "Refused " + u,
-                                   "[INI\\Registry]\r\nCount=1\r\nINIREG 0=HKEY_CURRENT_USER\\Software\\Tolvane "
-                                   "Refused,App,Value,1\r\n"),
+                                   "[INI\\Registry]\r\nCount=1\r\nINIREG 0=HKEY_CURRENT_USER\\Software\\Refused " + u +
+                                       ",App,Value,1\r\n"),
                      "Installation Directory,a.txt\r\nInstallation Directory,b.txt\r\n");
   for (const char* name : {"a.txt", "b.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
-  machine.PutForeignFile(folder + "uninstaller.cfg");
-  platform::WriteAttributes(folder + "uninstaller.cfg", platform::kAttrReadOnly);
+  // A folder where the log would go: it can be neither deleted nor written.
+  platform::CreateFolderChain(folder + "uninstaller.cfg\\");
   setup::TSetupState state;
   support::RecordingInstallScreen screen;
   try {
@@ -320,7 +320,7 @@ TEST(InstallRunFailures, RefusedLogWriteEndsTheRunWhereItStands) {
   EXPECT_EQ(screen.progress.position, 1);
   EXPECT_EQ(screen.marks, (std::vector<int>{1}));
   EXPECT_FALSE(screen.finishedPage);
-  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Tolvane Refused"));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Refused " + u));
 }
 
 }  // namespace
