@@ -1,6 +1,7 @@
 #include "install/install_run.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -27,9 +28,11 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-int64_t FileSize(const std::string& path) {
-  const auto entries = platform::ListFolder(path);
-  return entries.empty() ? 0 : entries.front().size;
+// The size of each file in folder by its upper-cased name, from one listing.
+std::map<std::string, int64_t> FileSizes(const std::string& folder) {
+  std::map<std::string, int64_t> sizes;
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder + "*.*")) sizes[UpperCase(entry.name)] = entry.size;
+  return sizes;
 }
 
 class InstallRun {
@@ -40,7 +43,8 @@ class InstallRun {
         windowsDir_(setup::GetWindowsDir()),
         folders_(MachineFolders::OfThisMachine()),
         installFolder_(setup::WithTrailingBackslash(state.MainDirText)),
-        log_(installFolder_ + config::kUninstallLogName) {
+        log_(installFolder_ + config::kUninstallLogName),
+        payloadSizes_(FileSizes(state.ExtractDir)) {
     state_.MainDirText = installFolder_;
   }
 
@@ -126,16 +130,17 @@ class InstallRun {
   void CopyIntoFolder(const std::string& source, const std::string& folder) {
     try {
       setup::CopyFileTo(source, folder);
-      installedBytes_ += static_cast<uint64_t>(FileSize(folder + setup::FileNamePart(source)));
+      installedBytes_ += static_cast<uint64_t>(payloadSizes_[UpperCase(setup::FileNamePart(source))]);
     } catch (const platform::Exception&) {
       // A file that cannot be copied is not installed; the run goes on.
     }
   }
 
-  // Makes folder with its missing parents and remembers those this run made.
+  // Makes folder with its missing parents, once, and remembers those this run made.
   // The parents are logged, deepest first, as folders to remove when empty;
   // the folder itself is logged by the entry that needs it.
   void MakeFolder(const std::string& folder) {
+    if (!made_.insert(UpperCase(setup::WithTrailingBackslash(folder))).second) return;
     std::vector<std::string> missing;
     for (std::string level = setup::WithTrailingBackslash(folder); !level.empty() && !platform::FolderExists(level);
          level = setup::FolderPart(level.substr(0, level.size() - 1)))
@@ -157,7 +162,9 @@ class InstallRun {
   const MachineFolders folders_;
   const std::string installFolder_;
   const config::TUninstallLogWriter log_;
+  std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name
   std::set<std::string> created_;  // upper-cased, ending in "\"
+  std::set<std::string> made_;     // folders made or found by MakeFolder, likewise
   uint64_t installedBytes_ = 0;
 };
 
