@@ -102,8 +102,7 @@ void UninstallRun() {
 
 void PlainCopy(int files) {
   for (int f = 0; f < kFolders; ++f) platform::CreateFolderChain(kInstallFolder + FolderName(f) + "\\");
-  for (int i = 0; i < files; ++i)
-    setup::CopyFileTo(kExtractDir + FileName(i), kInstallFolder + FolderName(i) + "\\");
+  for (int i = 0; i < files; ++i) setup::CopyFileTo(kExtractDir + FileName(i), kInstallFolder + FolderName(i) + "\\");
 }
 
 void PlainDelete(int files) {

@@ -2,6 +2,7 @@
 
 #include "config/profile_view.h"
 #include "platform/files.h"
+#include "platform/string_list.h"
 
 namespace config {
 
@@ -33,9 +34,7 @@ TUninstallLogWriter::TUninstallLogWriter(std::string path) : path_(std::move(pat
 }
 
 void TUninstallLogWriter::Write(TUninstallEntry kind, const std::string& key) const {
-  std::string entry = std::string(SectionOf(kind)) + "\n" + key;
-  for (char& c : entry)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string entry = platform::UpperCaseAscii(std::string(SectionOf(kind)) + "\n" + key);
   if (written_.count(entry)) return;
   ProfileView(path_).WriteString(SectionOf(kind), key, "");
   written_.insert(std::move(entry));

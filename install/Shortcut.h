@@ -19,8 +19,8 @@ std::vector<std::string> FolderChain(const std::string& folder);
 
 // One place a link is saved.
 struct LinkPlace {
-  std::string linkPath;       // full path of the .lnk file
-  std::string programFolder;  // the program folder it lies in, ending in "\"; empty when none is made
+  std::string linkPath;                     // full path of the .lnk file
+  std::string programFolder;                // the program folder it lies in, ending in "\"; empty when none is made
   std::vector<std::string> createdFolders;  // the program folder's chain below its shell folder, deepest first
 };
 
@@ -29,17 +29,17 @@ class TShortcuts {
   // Reads FolderList.
   TShortcuts();
 
-  std::string RunProgram;   // full path of the program the links start
-  std::string Folder;       // program folder, relative to a shell folder; may be nested; empty for none
-  std::string ProgramName;  // link caption and .lnk file name
-  bool Desktop = false;          // a link directly on the Desktop
-  bool QuickLaunch = false;      // a link in the Quick Launch folder
-  bool StartMenu = false;        // a link directly in the Start Menu
-  bool FolderDesktop = false;    // the program folder also on the Desktop (with the Programs one)
+  std::string RunProgram;      // full path of the program the links start
+  std::string Folder;          // program folder, relative to a shell folder; may be nested; empty for none
+  std::string ProgramName;     // link caption and .lnk file name
+  bool Desktop = false;        // a link directly on the Desktop
+  bool QuickLaunch = false;    // a link in the Quick Launch folder
+  bool StartMenu = false;      // a link directly in the Start Menu
+  bool FolderDesktop = false;  // the program folder also on the Desktop (with the Programs one)
   bool FolderQuickLaunch = false;
-  bool FolderStartMenu = false;  // the program folder in the Start Menu instead of Programs
+  bool FolderStartMenu = false;      // the program folder in the Start Menu instead of Programs
   platform::TStringList FolderList;  // names in the Programs folder
-  std::string IconFile;             // full path of the icon file, or empty
+  std::string IconFile;              // full path of the icon file, or empty
 
   // Where CreateShortcuts saves links for the current properties, below the
   // given shell folders. Without a program folder name a program-folder

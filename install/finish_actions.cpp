@@ -35,8 +35,7 @@ void Finished1Click(const setup::TSetupState& state, FinishScreen& screen, TWinR
   switch (screen.Choice()) {
     case TFinishChoice::fcLaunchProgram: {
       const std::string program = screen.LaunchItCaption();
-      setup::ShellExecuteFile(program, "", setup::FolderPart(program), platform::kShowShow,
-                              screen.MainWindowHandle());
+      setup::ShellExecuteFile(program, "", setup::FolderPart(program), platform::kShowShow, screen.MainWindowHandle());
       break;
     }
     case TFinishChoice::fcRestartWindows:

@@ -33,8 +33,7 @@ std::string IniFilePath(const std::string& target, const std::string& windowsDir
   return platform::FullPath(target);
 }
 
-void ClearIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir,
-                        InstallScreen& screen) {
+void ClearIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir, InstallScreen& screen) {
   for (int i = 0; i < entries.Count(); ++i) {
     screen.Repaint();
     const IniRegEntry entry = ParseIniRegEntry(entries[i]);

@@ -32,8 +32,7 @@ std::string IniFilePath(const std::string& target, const std::string& windowsDir
 // Deletes every INI file the entries name and every registry key they write
 // (target + "\" + section), so that only this installation's values remain.
 // Failures are ignored.
-void ClearIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir,
-                        InstallScreen& screen);
+void ClearIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir, InstallScreen& screen);
 
 // Logs each INI file ("Files") or registry key ("Registry"), then writes the
 // value as a string. A refused write throws: "Unable to write to <INI file>",

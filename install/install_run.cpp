@@ -22,16 +22,13 @@ namespace {
 constexpr const char* kInstallDirectoryLine = "Installation Directory,";
 constexpr uint64_t kKilobyte = 1024;
 
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return text;
-}
+using platform::UpperCaseAscii;
 
 // The size of each file in folder by its upper-cased name, from one listing.
 std::map<std::string, int64_t> FileSizes(const std::string& folder) {
   std::map<std::string, int64_t> sizes;
-  for (const platform::FolderEntry& entry : platform::ListFolder(folder + "*.*")) sizes[UpperCase(entry.name)] = entry.size;
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder + "*.*"))
+    sizes[UpperCaseAscii(entry.name)] = entry.size;
   return sizes;
 }
 
@@ -130,7 +127,7 @@ class InstallRun {
   void CopyIntoFolder(const std::string& source, const std::string& folder) {
     try {
       setup::CopyFileTo(source, folder);
-      installedBytes_ += static_cast<uint64_t>(payloadSizes_[UpperCase(setup::FileNamePart(source))]);
+      installedBytes_ += static_cast<uint64_t>(payloadSizes_[UpperCaseAscii(setup::FileNamePart(source))]);
     } catch (const platform::Exception&) {
       // A file that cannot be copied is not installed; the run goes on.
     }
@@ -140,20 +137,20 @@ class InstallRun {
   // The parents are logged, deepest first, as folders to remove when empty;
   // the folder itself is logged by the entry that needs it.
   void MakeFolder(const std::string& folder) {
-    if (!made_.insert(UpperCase(setup::WithTrailingBackslash(folder))).second) return;
+    if (!made_.insert(UpperCaseAscii(setup::WithTrailingBackslash(folder))).second) return;
     std::vector<std::string> missing;
     for (std::string level = setup::WithTrailingBackslash(folder); !level.empty() && !platform::FolderExists(level);
          level = setup::FolderPart(level.substr(0, level.size() - 1)))
       missing.push_back(level);
     if (missing.empty() || !platform::CreateFolderChain(folder)) return;
-    for (const std::string& level : missing) created_.insert(UpperCase(level));
+    for (const std::string& level : missing) created_.insert(UpperCaseAscii(level));
     for (size_t i = 1; i < missing.size(); ++i)
       if (Owns(missing[i])) log_.WriteCreatedDirectory(missing[i]);
   }
 
   // A folder this run created that no one else shares.
   bool Owns(const std::string& folder) const {
-    return created_.count(UpperCase(setup::WithTrailingBackslash(folder))) && !folders_.IsShared(folder);
+    return created_.count(UpperCaseAscii(setup::WithTrailingBackslash(folder))) && !folders_.IsShared(folder);
   }
 
   setup::TSetupState& state_;
@@ -163,8 +160,8 @@ class InstallRun {
   const std::string installFolder_;
   const config::TUninstallLogWriter log_;
   std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name
-  std::set<std::string> created_;  // upper-cased, ending in "\"
-  std::set<std::string> made_;     // folders made or found by MakeFolder, likewise
+  std::set<std::string> created_;                // upper-cased, ending in "\"
+  std::set<std::string> made_;                   // folders made or found by MakeFolder, likewise
   uint64_t installedBytes_ = 0;
 };
 

@@ -17,8 +17,8 @@ std::string InstallDateText(const platform::LocalTime& date) {
 
 void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes) {
   if (title.empty()) return;
-  platform::RegistryKey key = platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::LocalMachine,
-                                                                  UninstallKeyPath(title));
+  platform::RegistryKey key =
+      platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::LocalMachine, UninstallKeyPath(title));
   if (!key.IsOpen()) return;
   const std::string setupProgram = installFolder + kSetupProgramName;
   key.WriteString("DisplayName", title);

@@ -20,6 +20,12 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
   return a.size() == b.size() && SameAsciiAt(a, 0, b);
 }
 
+std::string UpperCaseAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return text;
+}
+
 bool ContainsTextAscii(const std::string& text, const std::string& part) {
   for (size_t offset = 0; offset + part.size() <= text.size(); ++offset)
     if (SameAsciiAt(text, offset, part)) return true;

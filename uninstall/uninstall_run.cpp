@@ -139,7 +139,8 @@ void RunUninstallation(const std::string& uninstallDir, const std::string& title
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage("All Files,Folders and Icons Removed");
   screen.Repaint();
-  if (!title.empty()) platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title));
+  if (!title.empty())
+    platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title));
   screen.CloseForm();
 }
 

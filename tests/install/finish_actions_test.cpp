@@ -1,4 +1,6 @@
 // The Finished button: external programs, the temporary folder, the ending choice.
+#include "install/finish_actions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "app/command_lines.h"
 #include "install/WinReboot.h"
-#include "install/finish_actions.h"
 #include "platform/files.h"
 #include "platform/restart.h"
 #include "tests/support/recording_screens.h"

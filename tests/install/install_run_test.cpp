@@ -1,5 +1,7 @@
 // Whole install runs on the platform: files, folders, log keys, links,
 // INI and registry values and the Uninstall entry.
+#include "install/install_run.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 
 #include "app/command_lines.h"
 #include "config/uninstall_log.h"
-#include "install/install_run.h"
 #include "install/uninstall_entry.h"
 #include "platform/exception.h"
 #include "platform/links.h"
@@ -31,8 +32,8 @@ std::string Unique(const support::SetupMachine& machine) {
 
 // install.cfg of a small setup: title, folder below Program Files, more sections.
 std::string InstallConfig(const std::string& title, const std::string& folder, const std::string& sections = "") {
-  return "[Setup Screen]\r\nText Line 1=" + title + "\r\nMain Directory=" + folder +
-         "\r\nUnder Program Files=1\r\n" + sections;
+  return "[Setup Screen]\r\nText Line 1=" + title + "\r\nMain Directory=" + folder + "\r\nUnder Program Files=1\r\n" +
+         sections;
 }
 
 config::UninstallLogContents LogOf(const setup::TSetupState& state) {
@@ -49,10 +50,9 @@ class SampleInstall : public ::testing::Test {
     title_ = support::InstallSetup(machine_, state_, screen_);
     install_ = state_.MainDirText;
     const std::string& w = machine_.windowsDir;
-    for (const std::string& file : {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt",
-                                    machine_.shell.desktop + "Sample Notes.lnk",
-                                    machine_.shell.startMenu + "Sample Notes.lnk",
-                                    machine_.shell.startMenu + "Read Me.lnk"})
+    for (const std::string& file :
+         {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt", machine_.shell.desktop + "Sample Notes.lnk",
+          machine_.shell.startMenu + "Sample Notes.lnk", machine_.shell.startMenu + "Read Me.lnk"})
       machine_.RemoveFileAtEnd(file);
     machine_.RemoveAtEnd(machine_.shell.programs + "Tolvane Sample\\");
     machine_.RemoveKeyAtEnd(RegistryRoot::CurrentUser, "Software\\Dunmoor");
@@ -77,14 +77,21 @@ TEST_F(SampleInstall, CopiesEveryFileToItsDestination) {
   EXPECT_EQ(install_, machine_.programFiles + "Tolvane Sample Notes\\");
   const std::string& w = machine_.windowsDir;
   const std::vector<std::pair<std::string, std::string>> files = {
-      {install_ + "readme.txt", "readme.txt"},         {install_ + "notes.bat", "notes.bat"},
-      {install_ + "notes.ico", "notes.ico"},           {install_ + "Data\\notes.txt", "notes.txt"},
-      {install_ + "Data\\wordlist.txt", "wordlist.txt"}, {install_ + "Docs\\history.txt", "history.txt"},
-      {w + "\\Fonts\\readme-fonts.txt", "readme-fonts.txt"}, {install_ + "setup.exe", "setup.exe"},
-      {install_ + "install.cfg", "install.cfg"},       {install_ + "finstall.cfg", "finstall.cfg"},
-      {install_ + "logo.bmp", "logo.bmp"},             {install_ + "backdrop.bmp", "backdrop.bmp"},
+      {install_ + "readme.txt", "readme.txt"},
+      {install_ + "notes.bat", "notes.bat"},
+      {install_ + "notes.ico", "notes.ico"},
+      {install_ + "Data\\notes.txt", "notes.txt"},
+      {install_ + "Data\\wordlist.txt", "wordlist.txt"},
+      {install_ + "Docs\\history.txt", "history.txt"},
+      {w + "\\Fonts\\readme-fonts.txt", "readme-fonts.txt"},
+      {install_ + "setup.exe", "setup.exe"},
+      {install_ + "install.cfg", "install.cfg"},
+      {install_ + "finstall.cfg", "finstall.cfg"},
+      {install_ + "logo.bmp", "logo.bmp"},
+      {install_ + "backdrop.bmp", "backdrop.bmp"},
   };
-  for (const auto& [destination, name] : files) EXPECT_EQ(support::ReadWholeFile(destination), Payload(name)) << destination;
+  for (const auto& [destination, name] : files)
+    EXPECT_EQ(support::ReadWholeFile(destination), Payload(name)) << destination;
   EXPECT_FALSE(platform::FileExists(install_ + "welcome.bat"));
   EXPECT_FALSE(platform::FileExists(install_ + "license.txt"));
 }
@@ -105,8 +112,8 @@ TEST_F(SampleInstall, LogsEveryFolderFileLinkAndKey) {
 
 TEST_F(SampleInstall, MakesTheLinksTheRowsAskFor) {
   const auto& shell = machine_.shell;
-  for (const std::string& path : {shell.programs + "Tolvane Sample\\Sample Notes.lnk", shell.desktop + "Sample Notes.lnk",
-                                  shell.startMenu + "Sample Notes.lnk"}) {
+  for (const std::string& path : {shell.programs + "Tolvane Sample\\Sample Notes.lnk",
+                                  shell.desktop + "Sample Notes.lnk", shell.startMenu + "Sample Notes.lnk"}) {
     const auto link = platform::LoadShellLink(path);
     ASSERT_TRUE(link) << path;
     EXPECT_EQ(link->target, install_ + "notes.bat");
@@ -142,9 +149,9 @@ TEST_F(SampleInstall, RegistersTheUninstallEntry) {
   EXPECT_EQ(key.ReadInteger("NoModify"), 1u);
   EXPECT_EQ(key.ReadInteger("NoRepair"), 1u);
   uint64_t bytes = 0;
-  for (const char* name : {"readme.txt", "notes.bat", "notes.ico", "notes.txt", "wordlist.txt", "history.txt",
-                           "tolvsamp.ini", "readme-fonts.txt", "setup.exe", "install.cfg", "finstall.cfg", "logo.bmp",
-                           "backdrop.bmp"})
+  for (const char* name :
+       {"readme.txt", "notes.bat", "notes.ico", "notes.txt", "wordlist.txt", "history.txt", "tolvsamp.ini",
+        "readme-fonts.txt", "setup.exe", "install.cfg", "finstall.cfg", "logo.bmp", "backdrop.bmp"})
     bytes += Payload(name).size();
   EXPECT_EQ(key.ReadInteger("EstimatedSize"), static_cast<uint32_t>((bytes + 1023) / 1024));
   EXPECT_EQ(key.ReadString("InstallDate"), install::InstallDateText(platform::CurrentLocalTime()));
@@ -183,7 +190,7 @@ struct DestinationCase {
   const char* name;
   std::string installList;   // finstall.cfg; <u> stands for the test's unique name
   bool installFolderExists;  // the installation folder is there before the run
-  Keys files;                // log keys; <I> the installation folder, <W> the Windows folder, <P> Program Files, <R> the root
+  Keys files;  // log keys; <I> the installation folder, <W> the Windows folder, <P> Program Files, <R> the root
   Keys folders;
 };
 
@@ -196,17 +203,30 @@ std::string Expand(std::string text, const std::map<std::string, std::string>& v
 
 TEST(InstallRunDestinations, RecordedByWhoMadeTheirFolder) {
   const std::vector<DestinationCase> cases = {
-      {"files of a new folder", "Installation Directory,a.txt\r\nInstallation Directory,b.txt\r\n", false,
-       {"<I>*.*"}, {}},
-      {"into an existing installation folder", "Installation Directory,a.txt\r\nInstallation Directory,Sub,b.txt\r\n",
+      {"files of a new folder",
+       "Installation Directory,a.txt\r\nInstallation Directory,b.txt\r\n",
+       false,
+       {"<I>*.*"},
+       {}},
+      {"into an existing installation folder",
+       "Installation Directory,a.txt\r\nInstallation Directory,Sub,b.txt\r\n",
        true,
-       {"<I>a.txt", "<I>Sub\\*.*", "<I>setup.exe", "<I>install.cfg", "<I>finstall.cfg", "<I>uninstaller.cfg"}, {}},
-      {"system folder files one by one", "System,a.txt\r\nSystem,b.txt\r\nSystem,a.txt\r\n", false,
-       {"<W>\\System\\a.txt", "<W>\\System\\b.txt", "<I>*.*"}, {}},
+       {"<I>a.txt", "<I>Sub\\*.*", "<I>setup.exe", "<I>install.cfg", "<I>finstall.cfg", "<I>uninstaller.cfg"},
+       {}},
+      {"system folder files one by one",
+       "System,a.txt\r\nSystem,b.txt\r\nSystem,a.txt\r\n",
+       false,
+       {"<W>\\System\\a.txt", "<W>\\System\\b.txt", "<I>*.*"},
+       {}},
       {"directory entry in a system folder", "Fonts,\r\nWindows,Fonts,\r\n", false, {"<I>*.*"}, {}},
-      {"Program Files and the root", "Program Files,pf-<u>.txt\r\nRoot,root-<u>.txt\r\n", false,
-       {"<P>pf-<u>.txt", "<R>root-<u>.txt", "<I>*.*"}, {}},
-      {"new folders below the root", "Root,Games <u>,Sub,a.txt\r\nRoot,Games <u>,Empty,\r\n", false,
+      {"Program Files and the root",
+       "Program Files,pf-<u>.txt\r\nRoot,root-<u>.txt\r\n",
+       false,
+       {"<P>pf-<u>.txt", "<R>root-<u>.txt", "<I>*.*"},
+       {}},
+      {"new folders below the root",
+       "Root,Games <u>,Sub,a.txt\r\nRoot,Games <u>,Empty,\r\n",
+       false,
        {"<R>Games <u>\\Sub\\*.*", "<R>Games <u>\\Empty\\*.*", "<I>*.*"},
        {"<R>Games <u>\\", "<R>Games <u>\\Empty\\"}},
   };
@@ -214,9 +234,11 @@ TEST(InstallRunDestinations, RecordedByWhoMadeTheirFolder) {
     SCOPED_TRACE(c.name);
     support::SetupMachine machine;
     const std::string u = Unique(machine);
-    const std::map<std::string, std::string> values = {
-        {"<u>", u}, {"<I>", machine.programFiles + "Dest " + u + "\\"}, {"<W>", machine.windowsDir},
-        {"<P>", machine.programFiles}, {"<R>", setup::SystemDriveOf(machine.windowsDir)}};
+    const std::map<std::string, std::string> values = {{"<u>", u},
+                                                       {"<I>", machine.programFiles + "Dest " + u + "\\"},
+                                                       {"<W>", machine.windowsDir},
+                                                       {"<P>", machine.programFiles},
+                                                       {"<R>", setup::SystemDriveOf(machine.windowsDir)}};
     machine.WriteSetup(InstallConfig("Dest " + u, "Dest " + u), Expand(c.installList, values));
     for (const char* name : {"a.txt", "b.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
     support::WriteWholeFile(machine.ExtractDir() + "pf-" + u + ".txt", "pf");

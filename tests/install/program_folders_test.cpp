@@ -36,9 +36,18 @@ std::string Expand(std::string text, const std::map<std::string, std::string>& v
 TEST(ProgramFolders, LinksLandWhereTheChoicesSay) {
   const std::vector<LinkCase> cases = {
       {"nothing ticked", {}, false, false, "Acme <u>", {"<P>Acme <u>\\<n>.lnk"}, {"<P>Acme <u>"}},
-      {"every row", {0, 1, 2}, false, false, "Acme <u>",
-       {"<P>Acme <u>\\<n>.lnk", "<D><n>.lnk", "<S><n>.lnk", "<Q><n>.lnk"}, {"<P>Acme <u>"}},
-      {"folder on the Desktop, nested", {}, true, false, "Acme <u>\\Tools",
+      {"every row",
+       {0, 1, 2},
+       false,
+       false,
+       "Acme <u>",
+       {"<P>Acme <u>\\<n>.lnk", "<D><n>.lnk", "<S><n>.lnk", "<Q><n>.lnk"},
+       {"<P>Acme <u>"}},
+      {"folder on the Desktop, nested",
+       {},
+       true,
+       false,
+       "Acme <u>\\Tools",
        {"<D>Acme <u>\\Tools\\<n>.lnk", "<P>Acme <u>\\Tools\\<n>.lnk"},
        {"<D>Acme <u>\\Tools", "<D>Acme <u>", "<P>Acme <u>\\Tools", "<P>Acme <u>"}},
       {"folder in the Start Menu only", {}, false, true, "Acme <u>", {"<S>Acme <u>\\<n>.lnk"}, {"<S>Acme <u>"}},
@@ -78,7 +87,8 @@ TEST(ProgramFolders, LinksLandWhereTheChoicesSay) {
     Keys loggedLinks(log.Files.begin() + 1, log.Files.end());
     Keys expectedLinks;
     for (const auto& link : links)
-      if (std::find(expectedLinks.begin(), expectedLinks.end(), link) == expectedLinks.end()) expectedLinks.push_back(link);
+      if (std::find(expectedLinks.begin(), expectedLinks.end(), link) == expectedLinks.end())
+        expectedLinks.push_back(link);
     EXPECT_EQ(loggedLinks, expectedLinks);
     EXPECT_EQ(log.Folders, folders);
     for (const auto& link : expectedLinks) {

@@ -1,11 +1,12 @@
 // One reading of registry paths for the write, the erase, the log and the uninstaller.
+#include "install/registry_target.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "install/ini_reg_entries.h"
-#include "install/registry_target.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "app/Routines.h"
 #include "app/command_lines.h"
 #include "config/setup_config.h"
+#include "install/install_run.h"
 #include "install/machine_folders.h"
+#include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/registry.h"
-#include "install/install_run.h"
-#include "install/uninstall_entry.h"
 #include "tests/support/recording_screens.h"
 #include "tests/support/test_folder.h"
 
@@ -60,8 +60,8 @@ class SetupMachine {
       : windowsDir(setup::GetWindowsDir()),
         shell(install::ShellFolders::OfThisUser(windowsDir)),
         programFiles(setup::SystemDriveOf(windowsDir) + "Program Files\\") {
-    for (const std::string* folder : {&shell.desktop, &shell.programs, &shell.startMenu, &shell.quickLaunch,
-                                      &programFiles})
+    for (const std::string* folder :
+         {&shell.desktop, &shell.programs, &shell.startMenu, &shell.quickLaunch, &programFiles})
       platform::CreateFolderChain(*folder);
     for (const char* system : {"\\System\\", "\\System32\\", "\\Fonts\\"})
       platform::CreateFolderChain(windowsDir + system);

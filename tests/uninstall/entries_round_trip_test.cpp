@@ -20,7 +20,7 @@ using platform::RegistryRoot;
 struct RegistryCase {
   std::string entry;  // <u> the test's unique name
   RegistryRoot root;
-  std::string key;    // where the value lands
+  std::string key;  // where the value lands
   std::string name;
   std::string value;
 };
@@ -48,9 +48,8 @@ TEST(RegistryEntries, EachRootIsWrittenErasedAndRemovedAtTheSameKey) {
   std::string section = "[INI\\Registry]\r\nCount=" + std::to_string(cases.size()) + "\r\n";
   for (size_t i = 0; i < cases.size(); ++i)
     section += "INIREG " + std::to_string(i) + "=" + WithUnique(cases[i].entry, u) + "\r\n";
-  machine.WriteSetup("[Setup Screen]\r\nText Line 1=Registry " + u + "\r\nMain Directory=Registry " + u + "\r\n" +
-                         section,
-                     "");
+  machine.WriteSetup(
+      "[Setup Screen]\r\nText Line 1=Registry " + u + "\r\nMain Directory=Registry " + u + "\r\n" + section, "");
   for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser})
     machine.RemoveKeyAtEnd(root, "Software\\Tolvane " + u);
   machine.RemoveKeyAtEnd(RegistryRoot::ClassesRoot, "Tolvane." + u);

@@ -1,5 +1,7 @@
 // Whole uninstall runs after whole install runs: what the installation
 // placed goes, what was on the machine before stays.
+#include "uninstall/uninstall_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "tests/support/setup_machine.h"
-#include "uninstall/uninstall_run.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ TEST(SampleUninstall, RemovesTheInstallationAndLeavesWhatWasThereBefore) {
         .WriteString("Kept", "yes");
     machine.RemoveKeyAtEnd(RegistryRoot::CurrentUser, "Software\\Dunmoor");
     machine.RemoveKeyAtEnd(RegistryRoot::LocalMachine, "Software\\Dunmoor");
-    for (const std::string& file : {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt",
-                                    shell.desktop + "Sample Notes.lnk", shell.startMenu + "Sample Notes.lnk",
-                                    shell.startMenu + "Read Me.lnk"})
+    for (const std::string& file :
+         {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt", shell.desktop + "Sample Notes.lnk",
+          shell.startMenu + "Sample Notes.lnk", shell.startMenu + "Read Me.lnk"})
       machine.RemoveFileAtEnd(file);
     machine.RemoveAtEnd(shell.programs + "Tolvane Sample\\");
 
@@ -143,8 +144,8 @@ TEST(UninstallQuestions, SystemFilesGoOnlyAsTheUserAnswers) {
     for (const auto& file : systemFiles) machine.RemoveFileAtEnd(file);
     machine.RemoveFileAtEnd(quickLaunchLink);
     machine.WriteSetup(InstallConfig("Question " + u, "[INI\\Registry]\r\nCount=1\r\nINIREG 0=c" + u +
-                                                          ".ini,S,K,V\r\n[Desktop]\r\nQuick " + u +
-                                                          ",<InstallDir>\\a" + u + ".sys,,,X,,Q " + u + ",=\r\n"),
+                                                          ".ini,S,K,V\r\n[Desktop]\r\nQuick " + u + ",<InstallDir>\\a" +
+                                                          u + ".sys,,,X,,Q " + u + ",=\r\n"),
                        "System,a" + u + ".sys\r\nSystem32,b" + u + ".sys\r\n");
     for (const char* name : {"a", "b"}) support::WriteWholeFile(machine.ExtractDir() + name + u + ".sys", name);
     setup::TSetupState state;
@@ -192,9 +193,14 @@ std::string Expand(std::string text, const std::map<std::string, std::string>& v
 TEST(UninstallSharedFolders, ForeignFilesSurvive) {
   const std::vector<SharedFolderCase> cases = {
       {"Program Files", "Program Files,pf<u>.txt\r\n", false, {"<P>pf<u>.txt"}, {"<P>other<u>.txt"}},
-      {"the root", "Root,root<u>.txt\r\nRoot,Games <u>,Sub,a.txt\r\n", false,
-       {"<R>root<u>.txt", "<R>Games <u>\\"}, {"<R>other<u>.txt"}},
-      {"an existing installation folder", "Installation Directory,a.txt\r\nInstallation Directory,Sub,a.txt\r\n", true,
+      {"the root",
+       "Root,root<u>.txt\r\nRoot,Games <u>,Sub,a.txt\r\n",
+       false,
+       {"<R>root<u>.txt", "<R>Games <u>\\"},
+       {"<R>other<u>.txt"}},
+      {"an existing installation folder",
+       "Installation Directory,a.txt\r\nInstallation Directory,Sub,a.txt\r\n",
+       true,
        {"<I>a.txt", "<I>Sub\\", "<I>setup.exe", "<I>install.cfg", "<I>uninstaller.cfg"},
        {"<I>mine.doc", "<I>Notes\\mine.txt"}},
   };
@@ -235,8 +241,8 @@ TEST(UninstallSharedFolders, WildcardsOfOlderLogsNeverEmptyOrRemoveSharedFolders
   const auto& shell = machine.shell;
   const std::string& w = machine.windowsDir;
   const std::string root = setup::SystemDriveOf(w);
-  const Paths shared = {root, w + "\\", w + "\\System\\", w + "\\Fonts\\", machine.programFiles,
-                        shell.desktop, shell.programs, shell.startMenu, shell.quickLaunch};
+  const Paths shared = {root,          w + "\\",       w + "\\System\\", w + "\\Fonts\\",  machine.programFiles,
+                        shell.desktop, shell.programs, shell.startMenu,  shell.quickLaunch};
   Paths foreign;
   const config::TUninstallLogWriter log(machine.ExtractDir() + config::kUninstallLogName);
   for (const auto& folder : shared) {
@@ -262,11 +268,11 @@ TEST(UninstallProgramFolders, NestedFoldersGoDeepestFirstAndAParentWithOtherEntr
   const std::string u = Unique(machine);
   const auto& shell = machine.shell;
   const std::string top = "Nest " + u;
-  machine.WriteSetup(InstallConfig("Nest " + u, "[Desktop]\r\nDeep,<InstallDir>\\a.txt,,,,," + top +
-                                                    "\\Tools\\Extra,=\r\nTool,<InstallDir>\\a.txt,,,,," + top +
-                                                    "\\Tools,=\r\nOwn,<InstallDir>\\a.txt,,,,,Own " + u +
-                                                    "\\Sub,=\r\n"),
-                     "Installation Directory,a.txt\r\n");
+  machine.WriteSetup(
+      InstallConfig("Nest " + u, "[Desktop]\r\nDeep,<InstallDir>\\a.txt,,,,," + top +
+                                     "\\Tools\\Extra,=\r\nTool,<InstallDir>\\a.txt,,,,," + top +
+                                     "\\Tools,=\r\nOwn,<InstallDir>\\a.txt,,,,,Own " + u + "\\Sub,=\r\n"),
+      "Installation Directory,a.txt\r\n");
   support::WriteWholeFile(machine.ExtractDir() + "a.txt", "a");
   for (const std::string* base : {&shell.programs, &shell.desktop, &shell.startMenu}) {
     machine.RemoveAtEnd(*base + top + "\\");
