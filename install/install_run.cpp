@@ -133,10 +133,13 @@ class InstallRun {
     }
   }
 
-  // Makes folder with its missing parents, once, and remembers those this run made.
+  // Makes folder with its missing parents, once, and remembers those this run
+  // made. A destination without a folder (a file list line without any
+  // destination) cannot be placed: it ends the run.
   // The parents are logged, deepest first, as folders to remove when empty;
   // the folder itself is logged by the entry that needs it.
   void MakeFolder(const std::string& folder) {
+    if (folder.empty()) throw platform::EInOutError("Unable to create directory");
     if (!made_.insert(UpperCaseAscii(setup::WithTrailingBackslash(folder))).second) return;
     std::vector<std::string> missing;
     for (std::string level = setup::WithTrailingBackslash(folder); !level.empty() && !platform::FolderExists(level);

@@ -345,4 +345,23 @@ TEST(InstallRunFailures, RefusedLogWriteEndsTheRunWhereItStands) {
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Refused " + u));
 }
 
+TEST(InstallRunFailures, EntryWithoutAnyDestinationEndsTheRun) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  machine.WriteSetup(InstallConfig("Nowhere " + u, "Nowhere " + u),
+                     "Installation Directory,a.txt\r\nb.txt\r\nInstallation Directory,c.txt\r\n");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
+  setup::TSetupState state;
+  support::RecordingInstallScreen screen;
+  try {
+    support::InstallSetup(machine, state, screen);
+    FAIL() << "the run went on";
+  } catch (const platform::Exception& error) {
+    EXPECT_EQ(error.Message(), "Unable to create directory");
+  }
+  EXPECT_TRUE(platform::FileExists(state.MainDirText + "a.txt"));
+  EXPECT_FALSE(platform::FileExists(state.MainDirText + "c.txt"));
+  EXPECT_FALSE(screen.finishedPage);
+}
+
 }  // namespace
