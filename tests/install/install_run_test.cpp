@@ -364,4 +364,20 @@ TEST(InstallRunFailures, EntryWithoutAnyDestinationEndsTheRun) {
   EXPECT_FALSE(screen.finishedPage);
 }
 
+TEST(InstallRunDestinations, RelativeDestinationIsLoggedByItsFullPath) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  machine.WriteSetup(InstallConfig("Relative " + u, "Relative " + u), "Rel,a.txt\r\n");
+  support::WriteWholeFile(machine.ExtractDir() + "a.txt", "a");
+  const std::string current = platform::CurrentFolder();
+  platform::ChangeFolder(machine.ExtractDir());
+  setup::TSetupState state;
+  support::RecordingInstallScreen screen;
+  support::InstallSetup(machine, state, screen);
+  platform::ChangeFolder(current);
+
+  EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "Rel\\a.txt"));
+  EXPECT_EQ(LogOf(state).Files, (Keys{machine.ExtractDir() + "Rel\\*.*", state.MainDirText + "*.*"}));
+}
+
 }  // namespace
