@@ -1,0 +1,2 @@
+// setup.exe's entry: the setup program on real windows.
+int main() { return 0; }
