@@ -1,34 +1,34 @@
-// The pictures built into the setup program: the side panel of the wizard
-// pages, the check mark of the install and uninstall steps, the picture of
-// the Uninstall button and the small tile of the setup screen. Each is the
-// whole file of a 24-bit BMP; the transparent ones (check mark, Uninstall)
-// leave out the colour of their bottom-left pixel. On Windows the bytes are
-// the program's resources, elsewhere a table built from the same files.
+// The pictures built into the program, by name, with the size each is
+// designed at (96-DPI units). Both backends know them by these names.
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include <array>
+
+#include "ui/geometry.h"
 
 namespace ui {
 
-enum class BuiltinPicture { SidePanel, CheckMark, Uninstall, BackgroundTile };
-
-// The BMP file of picture; empty only when a Windows program was linked
-// without the pictures' resources.
-std::span<const uint8_t> BuiltinPictureBytes(BuiltinPicture picture);
-
-struct PictureSize {
-  int width = 0;
-  int height = 0;
+struct BuiltinPicture {
+  const char* name;
+  Size designedSize;
 };
 
-// The width and height a BMP file gives in its header (a bottom-up or
-// top-down one alike); 0 x 0 when bmp is too short to hold one.
-PictureSize BmpPictureSize(std::span<const uint8_t> bmp);
+// Side panels of the wizard pages, stretched over their framed panels.
+constexpr BuiltinPicture kWelcomeSidePicture = {"welcome-side", {85, 211}};
+constexpr BuiltinPicture kFolderSidePicture = {"folder-side", {85, 211}};
+constexpr BuiltinPicture kShortcutsSidePicture = {"shortcuts-side", {85, 211}};
+constexpr BuiltinPicture kReadySidePicture = {"ready-side", {85, 211}};
+constexpr BuiltinPicture kFinishedSidePicture = {"finished-side", {85, 211}};
+// The check mark of the install and uninstall steps.
+constexpr BuiltinPicture kCheckMarkPicture = {"check-mark", {24, 24}};
+// The picture of the uninstall button.
+constexpr BuiltinPicture kUninstallButtonPicture = {"uninstall-button", {32, 32}};
+// The small picture behind the setup screen's picture effects.
+constexpr BuiltinPicture kBackgroundPicture = {"background", {64, 64}};
 
-// The size of a built-in picture.
-inline PictureSize BuiltinPictureSize(BuiltinPicture picture) {
-  return BmpPictureSize(BuiltinPictureBytes(picture));
-}
+constexpr std::array<BuiltinPicture, 8> kBuiltinPictures = {
+    kWelcomeSidePicture, kFolderSidePicture,  kShortcutsSidePicture,   kReadySidePicture,
+    kFinishedSidePicture, kCheckMarkPicture, kUninstallButtonPicture, kBackgroundPicture,
+};
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the setup program's built-in pictures and writes them beside this
-script: the side panel of the wizard pages, the step check mark, the picture
+script: the side panels of the wizard pages, the step check mark, the picture
 of the Uninstall button, the small background tile and the program icon.
 
 The pictures are ours, drawn from shapes below; run this script again after
@@ -157,26 +157,60 @@ def draw_box(c, x, y, w, h):
                (x + w * 1.08, y + h * 0.3)], mix(LID, BOX_DARK, 0.3))
 
 
-def side_panel():
-    w, h = 89, 215
+def side_panel(motif):
+    """A night-blue panel with a few stars and the page's motif below."""
+    w, h = 85, 211
     c = Canvas(w, h)
     for y in range(h):
         for x in range(w):
             c.blend(x, y, mix(NIGHT, SEA, (y / h) ** 1.3 * 0.9 + x / w * 0.1), 1)
-    for i, (cx, cy, r) in enumerate([(18, 30, 1.6), (62, 18, 1.2), (44, 52, 1.4), (74, 70, 1.0), (12, 88, 1.1)]):
+    for cx, cy, r in [(16, 28, 1.6), (60, 16, 1.2), (42, 50, 1.4), (72, 68, 1.0), (10, 86, 1.1)]:
         c.disc(cx, cy, r, (255, 255, 230, 200))
-    for angle in (-0.5, -0.2, 0.1, 0.4):  # light rising out of the parcel
-        c.line(44, 150, 44 + angle * 90, 60, 9, (255, 240, 190, 60))
-    draw_box(c, 18, 136, 54, 46)
-    c.rect(0, 196, w, h, (10, 24, 70, 140))
+    motif(c, w / 2)
+    c.rect(0, 192, w, h, (10, 24, 70, 140))
     return c.rgb_rows()
 
 
+def opened_parcel(c, middle):
+    for angle in (-0.5, -0.2, 0.1, 0.4):  # light rising out of the parcel
+        c.line(middle, 146, middle + angle * 90, 56, 9, (255, 240, 190, 60))
+    draw_box(c, middle - 27, 132, 54, 46)
+
+
+def folder(c, middle):
+    x, y = middle - 30, 128
+    c.polygon([(x, y), (x + 22, y), (x + 27, y + 6), (x + 60, y + 6), (x + 60, y + 50), (x, y + 50)], BOX_DARK)
+    c.polygon([(x - 4, y + 14), (x + 56, y + 14), (x + 60, y + 50), (x, y + 50)], LID)
+
+
+def shortcuts(c, middle):
+    for i, colour in enumerate([(232, 64, 48), (64, 180, 90), LID, (120, 170, 255)]):
+        x = middle - 30 + (i % 2) * 34
+        y = 120 + (i // 2) * 34
+        c.rect(x, y, x + 26, y + 26, WHITE)
+        c.rect(x + 3, y + 3, x + 23, y + 23, colour)
+        c.polygon([(x + 2, y + 25), (x + 2, y + 15), (x + 6, y + 19), (x + 12, y + 13), (x + 14, y + 15),
+                   (x + 8, y + 21), (x + 12, y + 25)], NIGHT)
+
+
+def closed_parcel(c, middle):
+    c.polygon([(middle - 8, 96), (middle + 8, 96), (middle + 8, 112), (middle + 16, 112), (middle, 126),
+               (middle - 16, 112), (middle - 8, 112)], WHITE)
+    c.rect(middle - 27, 136, middle + 27, 180, BOX)
+    c.rect(middle - 30, 130, middle + 30, 140, LID)
+    c.rect(middle - 3, 130, middle + 3, 180, BOX_DARK)
+
+
+def finished(c, middle):
+    c.disc(middle, 150, 28, (40, 160, 70))
+    c.polygon([(middle - 16, 150), (middle - 10, 144), (middle - 4, 151), (middle + 12, 134), (middle + 18, 140),
+               (middle - 4, 163)], WHITE)
+
+
 def check_mark():
-    c = Canvas(20, 20, KEY + (255,))
-    points = [(2, 10), (5, 7), (8, 10), (15, 2), (18, 5), (8, 16)]
-    c.polygon(points, (0, 96, 0), smooth=False)
-    c.polygon([(4, 10), (5, 9), (8, 12), (15, 4), (16, 5), (8, 14)], (40, 200, 40), smooth=False)
+    c = Canvas(24, 24, KEY + (255,))
+    c.polygon([(2, 12), (6, 8), (10, 12), (18, 3), (22, 7), (10, 20)], (0, 96, 0), smooth=False)
+    c.polygon([(4, 12), (6, 10), (10, 14), (18, 5), (20, 7), (10, 18)], (40, 200, 40), smooth=False)
     return c.rgb_rows()
 
 
@@ -193,12 +227,11 @@ def uninstall_picture():
 
 
 def background_tile():
-    c = Canvas(32, 32)
-    for y in range(32):
-        for x in range(32):
-            stripe = ((x + y) % 16) < 8
-            c.blend(x, y, (24, 40, 120) if stripe else (18, 30, 100), 1)
-    c.disc(16, 16, 3, (60, 96, 180))
+    c = Canvas(64, 64)
+    for y in range(64):
+        for x in range(64):
+            c.blend(x, y, (24, 40, 120) if ((x + y) % 32) < 16 else (18, 30, 100), 1)
+    c.disc(32, 32, 5, (60, 96, 180))
     return c.rgb_rows()
 
 
@@ -215,10 +248,14 @@ def program_icon(size):
 
 def main():
     pictures = {
-        'side_panel.bmp': side_panel(),
+        'welcome_side.bmp': side_panel(opened_parcel),
+        'folder_side.bmp': side_panel(folder),
+        'shortcuts_side.bmp': side_panel(shortcuts),
+        'ready_side.bmp': side_panel(closed_parcel),
+        'finished_side.bmp': side_panel(finished),
         'check_mark.bmp': check_mark(),
-        'uninstall.bmp': uninstall_picture(),
-        'background_tile.bmp': background_tile(),
+        'uninstall_button.bmp': uninstall_picture(),
+        'background.bmp': background_tile(),
     }
     for name, rows in pictures.items():
         with open(os.path.join(HERE, name), 'wb') as f:
