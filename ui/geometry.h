@@ -39,9 +39,11 @@ constexpr uint8_t kFontItalic = 2;
 constexpr uint8_t kFontUnderline = 4;
 constexpr uint8_t kFontStrikeOut = 8;
 
+// Height in the Windows sense: negative is the character height (internal
+// leading excluded), positive the cell height.
 struct Font {
   std::string Name = "MS Sans Serif";
-  int Height = 11;  // character height in pixels, internal leading excluded
+  int Height = -11;
   uint8_t Style = 0;
   TColor Color = clBlack;
   bool operator==(const Font&) const = default;

@@ -94,13 +94,13 @@ TEST_F(ControlsTest, NotebookShowsOnePageAndReportsChanges) {
 
 TEST_F(ControlsTest, LabelsSizeThemselvesToTheirText) {
   Label& label = form->Add<Label>();
-  label.SetFont({"Arial", 16, 0, clBlack});
+  label.SetFont({"Arial", -16, 0, clBlack});
   label.SetCaption("abcd");
   EXPECT_EQ(label.Width(), 32);
   EXPECT_EQ(label.Height(), 18);
 
   ShadowLabel& shadowed = form->Add<ShadowLabel>();
-  shadowed.SetFont({"Arial", 32, 0, clWhite});
+  shadowed.SetFont({"Arial", -32, 0, clWhite});
   shadowed.SetCaption("ab");
   EXPECT_EQ(shadowed.Width(), 33);
   EXPECT_EQ(shadowed.Height(), 37);
@@ -109,7 +109,7 @@ TEST_F(ControlsTest, LabelsSizeThemselvesToTheirText) {
   Label& wrapped = form->Add<Label>();
   wrapped.SetBounds({0, 0, 40, 10});
   wrapped.SetWordWrap(true);
-  wrapped.SetFont({"Arial", 8, 0, clBlack});
+  wrapped.SetFont({"Arial", -8, 0, clBlack});
   wrapped.SetCaption("one two three");  // 10 characters a line
   EXPECT_EQ(wrapped.Width(), 40);
   EXPECT_EQ(wrapped.Height(), 2 * 9);
@@ -119,9 +119,9 @@ TEST_F(ControlsTest, BottomDockedLabelKeepsToTheBottomWhenItsFontGrows) {
   form->SetBounds({0, 0, 800, 600});
   ShadowLabel& line = form->Add<ShadowLabel>();
   line.SetAlign(Align::Bottom);
-  line.SetFont({"Times New Roman", 13, 0, clWhite});
+  line.SetFont({"Times New Roman", -13, 0, clWhite});
   EXPECT_EQ(line.Bounds(), (Rect{0, 600 - 15, 800, 15}));
-  line.SetFont({"Times New Roman", 24, 0, clWhite});
+  line.SetFont({"Times New Roman", -24, 0, clWhite});
   EXPECT_EQ(line.Bounds(), (Rect{0, 600 - 28, 800, 28}));
 }
 

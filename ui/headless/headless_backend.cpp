@@ -53,8 +53,9 @@ uint32_t Little(const uint8_t* bytes, int count) {
 }  // namespace
 
 Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth) {
-  const int charWidth = std::max(1, font.Height / 2);
-  const int lineHeight = font.Height + font.Height / 8;
+  const int charHeight = font.Height < 0 ? -font.Height : font.Height - font.Height / 9;
+  const int charWidth = std::max(1, charHeight / 2);
+  const int lineHeight = charHeight + charHeight / 8;
   if (wrapWidth <= 0) return {static_cast<int>(text.size()) * charWidth, lineHeight};
   const int perLine = std::max(1, wrapWidth / charWidth);
   int lines = 1;
@@ -109,6 +110,11 @@ Size HeadlessBackend::PictureSize(const PictureSource& source) {
   throw EPictureError("No picture " + source.name);
 }
 
+void HeadlessBackend::ProcessMessages() {
+  ++messagePasses_;
+  if (OnProcessMessages) OnProcessMessages();
+}
+
 void HeadlessBackend::RunMessageLoop(Application& application) {
   for (int ticks = 0; !application.Finished() && ticks < kMaxTimerTicks; ++ticks) {
     Timer* timer = application.MainForm() ? FirstRunningTimer(*application.MainForm()) : nullptr;
@@ -123,12 +129,13 @@ ScriptedAnswer HeadlessBackend::Answer(DialogKind kind, const std::string& text)
       (script_.front().expectedText.empty() || script_.front().expectedText == text)) {
     ScriptedAnswer answer = script_.front();
     script_.pop_front();
+    if (answer.beforeAnswer) answer.beforeAnswer();
     return answer;
   }
   const std::string surprise = std::string("unexpected ") + KindName(kind) + " dialog: " + text;
   std::fprintf(stderr, "%s\n", surprise.c_str());
   surprises_.push_back(surprise);
-  return {kind, text, false, "", YesNoAllAnswer::Cancel};
+  return {kind, text, false, "", YesNoAllAnswer::Cancel, nullptr};
 }
 
 void HeadlessBackend::ShowMessage(const std::string& text) { Answer(DialogKind::Message, text); }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,18 @@ struct DialogRecord {
 
 // The answer to the next dialog. expectedText empty accepts any text.
 struct ScriptedAnswer {
-  DialogKind kind;
+  DialogKind kind = DialogKind::Message;
   std::string expectedText;
   bool accept = true;              // OK rather than Cancel
   std::string input;               // typed text or chosen folder
   YesNoAllAnswer choice = YesNoAllAnswer::Yes;
+  // What the person does before answering, such as inserting a disk.
+  std::function<void()> beforeAnswer;
 };
 
-// The fixed metric: a character is Height / 2 wide (at least 1 unit) and a
-// line is Height + Height / 8 high.
+// The fixed metric, for a character height c (-Height, or a positive cell
+// Height less its ninth): a character is c / 2 wide (at least 1 unit) and a
+// line is c + c / 8 high.
 Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth);
 
 // The size stored in a BMP or GIF header; throws EPictureError otherwise.
@@ -49,13 +53,13 @@ class HeadlessBackend : public Backend {
   void SetScreenSize(Size screen) { screen_ = screen; }
 
   void Expect(ScriptedAnswer answer) { script_.push_back(std::move(answer)); }
-  void ExpectMessage(const std::string& text) { Expect({DialogKind::Message, text, true, ""}); }
-  void ExpectRetry(const std::string& text, bool ok) { Expect({DialogKind::Retry, text, ok, ""}); }
+  void ExpectMessage(const std::string& text) { Expect({DialogKind::Message, text, true, "", YesNoAllAnswer::Yes, nullptr}); }
+  void ExpectRetry(const std::string& text, bool ok) { Expect({DialogKind::Retry, text, ok, "", YesNoAllAnswer::Yes, nullptr}); }
   void ExpectBrowse(bool ok, const std::string& folder) {
-    Expect({DialogKind::BrowseForFolder, "", ok, folder});
+    Expect({DialogKind::BrowseForFolder, "", ok, folder, YesNoAllAnswer::Yes, nullptr});
   }
   void ExpectYesNoAll(const std::string& text, YesNoAllAnswer choice) {
-    Expect({DialogKind::YesNoAll, text, true, "", choice});
+    Expect({DialogKind::YesNoAll, text, true, "", choice, nullptr});
   }
 
   // Every dialog shown, oldest first.
@@ -68,13 +72,16 @@ class HeadlessBackend : public Backend {
   // How often pending messages were let through.
   int MessagePasses() const { return messagePasses_; }
   const std::string& ApplicationTitle() const { return applicationTitle_; }
+  // Runs each time pending messages are let through: what a person sees or
+  // does while the program works.
+  std::function<void()> OnProcessMessages;
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
   Size ScreenSize() override { return screen_; }
   Size MeasureText(const Font& font, const std::string& text, int wrapWidth) override;
   Size PictureSize(const PictureSource& source) override;
   void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
-  void ProcessMessages() override { ++messagePasses_; }
+  void ProcessMessages() override;
   // Ticks running timers of the main form until the application finishes;
   // returns early when nothing is left to happen without a person.
   void RunMessageLoop(Application& application) override;
