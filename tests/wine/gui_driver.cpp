@@ -5,7 +5,7 @@
 // takes a screenshot of each. Every wait has a time limit; on any failure
 // the setup process is ended and the driver exits with 1.
 //
-// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER
+// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk]
 #include <windows.h>
 #include <commctrl.h>
 #include <wincodec.h>
@@ -78,12 +78,13 @@ class SetupProcess {
   PROCESS_INFORMATION info_{};
 };
 
+// The window's text; empty when its thread is too busy to answer in time.
 std::string TextOf(HWND window) {
   char text[4096] = "";
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                            static_cast<UINT>(std::chrono::milliseconds(kMessageTimeout).count()), &length))
-    throw Failure("window does not answer WM_GETTEXT");
+    return "";
   return std::string(text, length);
 }
 
@@ -125,12 +126,6 @@ std::vector<HWND> TopWindows(DWORD process) {
   return search.found;
 }
 
-HWND TopWindowCaptioned(DWORD process, const std::string& caption) {
-  for (HWND window : TopWindows(process))
-    if (TextOf(window) == caption) return window;
-  return nullptr;
-}
-
 // The first descendant of root named name (visible ones only when asked).
 HWND Named(HWND root, const std::string& name, bool visibleOnly = true) {
   struct Search {
@@ -164,21 +159,6 @@ void Press(HWND root, const std::string& name) {
   Note("pressing " + name + " \"" + TextOf(button) + "\"");
   PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
-}
-
-// Answers a message box of the process with the button id (IDOK, IDYES...).
-void AnswerMessageBox(DWORD process, const std::string& text, int button) {
-  HWND box = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND window : TopWindows(process))
-          if (ClassOf(window) == "#32770" && TextOf(GetDlgItem(window, 0xFFFF)).find(text) != std::string::npos)
-            box = window;
-        return box != nullptr;
-      },
-      kWindowTimeout, "the message box \"" + text + "\"");
-  Note("answering message box \"" + text + "\"");
-  PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
 }
 
 // The rows of a list view of another process: its memory holds the item
@@ -221,7 +201,11 @@ void SaveScreenshot(const RECT& rect, const std::string& path) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
@@ -261,23 +245,221 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
+// The first message box of the process, or null.
+HWND MessageBoxOf(DWORD process) {
+  for (HWND window : TopWindows(process))
+    if (ClassOf(window) == "#32770") return window;
+  return nullptr;
+}
+
+class Walk {
+ public:
+  Walk(SetupProcess& setup, std::string shots) : setup_(setup), shots_(std::move(shots)) {}
+
+  // Waits for found; a message box nobody expected or the end of the
+  // process fails the wait at once.
+  void Await(const std::function<bool()>& found, const std::string& what) {
+    WaitUntil(
+        [&] {
+          if (HWND box = MessageBoxOf(setup_.Id()))
+            throw Failure("unexpected message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\" while waiting for " +
+                          what);
+          if (!setup_.Running()) throw Failure("setup ended while waiting for " + what);
+          return found();
+        },
+        kWindowTimeout, what);
+  }
+
+  HWND AwaitTopWindow(const std::string& name) {
+    HWND found = nullptr;
+    std::string seen;
+    try {
+      Await(
+          [&] {
+            seen.clear();
+            for (HWND window : TopWindows(setup_.Id())) {
+              if (NameOf(window) == name) found = window;
+              seen += " [" + ClassOf(window) + " \"" + NameOf(window) + "\" \"" + TextOf(window) + "\"]";
+            }
+            return found != nullptr;
+          },
+          "the window " + name);
+    } catch (const Failure& failure) {
+      throw Failure(std::string(failure.what()) + "; the setup's windows:" + seen);
+    }
+    return found;
+  }
+
+  void AwaitPage(HWND screen, const std::string& page) {
+    Await([&] { return Named(screen, page) != nullptr; }, "the page " + page);
+    Note("on page " + page);
+  }
+
+  void Screenshot(const std::string& name, const RECT& rect) { SaveScreenshot(rect, shots_ + name + ".png"); }
+
+  void ScreenshotOfScreen(const std::string& name) {
+    Screenshot(name, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  }
+
+  // The extraction dialog, caught while it shows its progress: the setup's
+  // thread is held still for the picture.
+  void CatchExtractionDialog() {
+    HWND dialog = AwaitTopWindow("UNZIP");
+    Note("extraction dialog \"" + TextOf(dialog) + "\"");
+    Expect(TextOf(dialog) == "Tolvane - Setup", "the extraction dialog's caption");
+    HWND bar = Named(dialog, "ProgressBar1");
+    if (!bar) throw Failure("no progress bar on the extraction dialog");
+    DWORD threadId = GetWindowThreadProcessId(dialog, nullptr);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    SuspendThread(thread);
+    RECT rect = WindowRect(dialog);
+    bool shown = IsWindowVisible(dialog);
+    if (shown) Screenshot("01-extraction", rect);
+    ResumeThread(thread);
+    CloseHandle(thread);
+    if (!shown) throw Failure("the extraction dialog closed before its picture was taken");
+  }
+
+  // Waits for the message box whose text contains text, takes its picture
+  // when asked, and presses its button (IDOK, IDCANCEL, ...).
+  void AnswerMessageBox(const std::string& text, int button, const std::string& screenshot = "") {
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+          box = MessageBoxOf(setup_.Id());
+          if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
+          return box && TextOf(GetDlgItem(box, 0xFFFF)).find(text) != std::string::npos;
+        },
+        kWindowTimeout, "the message box \"" + text + "\"");
+    Note("message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\"");
+    if (!screenshot.empty()) Screenshot(screenshot, WindowRect(box));
+    HWND pressed = GetDlgItem(box, button);
+    if (!pressed) throw Failure("the message box has no button " + std::to_string(button));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
+    WaitUntil([&] { return !IsWindow(box); }, kWindowTimeout, "the message box to close");
+  }
+
+  // A set whose second segment is missing: two requests for the disk, the
+  // segment reader's own box (cancelled), the error, and the end.
+  void RunMissingDisk() {
+    AwaitTopWindow("UNZIP");
+    AnswerMessageBox("Please Insert Disk #2 into Floppy Drive.", IDOK, "06-insert-disk");
+    AnswerMessageBox("Please Insert Disk #2 into Floppy Drive.", IDOK);
+    AnswerMessageBox("", IDCANCEL, "07-missing-segment");
+    AnswerMessageBox("Error Expanding Files!!", IDOK, "08-error-expanding");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the failed extraction");
+  }
+
+  void Expect(bool condition, const std::string& what) {
+    if (!condition) throw Failure("wrong " + what);
+    Note("checked " + what);
+  }
+
+  // A page shows before its entry actions have run: state is awaited, not
+  // read once.
+  void AwaitState(const std::function<bool()>& holds, const std::string& what) {
+    Await(holds, what);
+    Note("checked " + what);
+  }
+
+  void ExpectVisible(HWND screen, const std::string& name, bool visible) {
+    AwaitState([&] { return (Named(screen, name) != nullptr) == visible; }, name + (visible ? " shown" : " hidden"));
+  }
+
+  void Run() {
+    CatchExtractionDialog();
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    RECT full = WindowRect(screen);
+    Expect(full.left == 0 && full.top == 0 && full.right == GetSystemMetrics(SM_CXSCREEN) &&
+               full.bottom == GetSystemMetrics(SM_CYSCREEN),
+           "setup screen covering the whole screen");
+
+    AwaitPage(screen, "Page2");  // the sample has a licence and no restart option: page 1 first
+    ExpectVisible(screen, "Accept", true);
+    ExpectVisible(screen, "decline", true);
+    ExpectVisible(screen, "Next1", false);
+    ExpectVisible(screen, "Back1", false);
+    AwaitState([&] { return TextOf(Require(screen, "LicenseMemo")).rfind("Tolvane Sample Notes", 0) == 0; },
+               "licence text in LicenseMemo");
+    ScreenshotOfScreen("02-licence");
+    Press(screen, "Accept");
+
+    AwaitPage(screen, "Page3");
+    HWND folderEdit = FindWindowExA(Require(screen, "Main_Dir"), nullptr, "Edit", nullptr);
+    AwaitState([&] { return folderEdit && TextOf(folderEdit).find("Tolvane Sample Notes") != std::string::npos; },
+               "installation folder in Main_Dir");
+    Note("installation folder \"" + TextOf(folderEdit) + "\"");
+    ExpectVisible(screen, "Back1", true);
+    ScreenshotOfScreen("03-destination");
+    Press(screen, "Next1");
+
+    AwaitPage(screen, "Page4");
+    const std::vector<ListRow> expected = {
+        {"Sample Notes", "StartMenu", true}, {"Sample Notes", "Desktop", true},
+        {"Sample Notes", "Quick Launch", false}, {"Read Me", "StartMenu", true},
+        {"Read Me", "Desktop", false}, {"Read Me", "Quick Launch", false},
+    };
+    std::vector<ListRow> rows;
+    AwaitState(
+        [&] {
+          rows = ListRows(setup_.Handle(), Require(screen, "ListView1"));
+          return rows.size() == expected.size() && rows.back().checked == expected.back().checked;
+        },
+        "shortcut row count");
+    for (size_t i = 0; i < rows.size(); ++i)
+      Expect(rows[i].caption == expected[i].caption && rows[i].where == expected[i].where &&
+                 rows[i].checked == expected[i].checked,
+             "shortcut row " + std::to_string(i) + " \"" + rows[i].caption + "\" \"" + rows[i].where + "\" " +
+                 (rows[i].checked ? "checked" : "unchecked"));
+    ScreenshotOfScreen("04-shortcuts");
+    Press(screen, "Next1");
+
+    AwaitPage(screen, "ReadyToInstall");
+    AwaitState([&] { return TextOf(Require(screen, "Memo3")).rfind("Install To: ", 0) == 0; }, "summary in Memo3");
+    ScreenshotOfScreen("05-summary");
+
+    Press(screen, "Back1");
+    AwaitPage(screen, "Page4");
+    Press(screen, "Back1");
+    AwaitPage(screen, "Page3");
+    Press(screen, "Back1");
+    AwaitPage(screen, "Page2");
+    ExpectVisible(screen, "Back1", false);
+    Press(screen, "Cancel1");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Cancel");
+    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+  }
+
+ private:
+  SetupProcess& setup_;
+  std::string shots_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER\n");
+  const std::string scenario = argc > 3 ? argv[3] : "walk";
+  if (argc < 3 || argc > 4 || (scenario != "walk" && scenario != "missing-disk")) {
+    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk]\n");
     return 2;
   }
   CoInitialize(nullptr);
-  std::string shots = std::string(argv[2]) + "\\";
+  const std::string shots = std::string(argv[2]) + "\\";
   try {
     SetupProcess setup(argv[1]);
-    (void)shots;
     Note("started setup, process " + std::to_string(setup.Id()));
-    WaitUntil([&] { return !setup.Running(); }, kExitTimeout, "the setup to end");
+    Walk walk(setup, shots);
+    try {
+      if (scenario == "walk") walk.Run();
+      else walk.RunMissingDisk();
+    } catch (const Failure&) {
+      walk.ScreenshotOfScreen("failure");  // what the screen showed, before the setup is ended
+      throw;
+    }
   } catch (const Failure& failure) {
     std::fprintf(stderr, "gui_driver: FAILED: %s\n", failure.what());
     return 1;
   }
+  Note(scenario + " complete");
   return 0;
 }

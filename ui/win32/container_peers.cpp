@@ -140,8 +140,6 @@ class GradientPanelPeer : public WindowPeer {
  public:
   GradientPanelPeer(Win32Backend& backend, GradientPanel& panel) : WindowPeer(backend, panel), panel_(panel) {
     CreateWindowFor(OwnWindowClass(), kContainerStyle, WS_EX_CONTROLPARENT);
-    // a background: beneath the panels that share its parent
-    SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   ~GradientPanelPeer() override { DropCache(); }
 

@@ -40,7 +40,8 @@ COLORREF ColorRef(TColor color) {
 
 HFONT CreateScaledFont(const Font& font) {
   LOGFONTA face{};
-  face.lfHeight = -Scale(font.Height);  // negative: the character height, leading excluded
+  // as Windows takes it: negative the character height, positive the cell height
+  face.lfHeight = font.Height < 0 ? -Scale(-font.Height) : Scale(font.Height);
   face.lfWeight = font.Style & kFontBold ? FW_BOLD : FW_NORMAL;
   face.lfItalic = (font.Style & kFontItalic) != 0;
   face.lfUnderline = (font.Style & kFontUnderline) != 0;
@@ -102,6 +103,7 @@ void WindowPeer::DestroyOwnWindow() {
     SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
   DestroyWindow(window_);
   window_ = nullptr;
+  nameBound_ = false;
 }
 
 void WindowPeer::RecreateWindow(DWORD style) {
@@ -130,15 +132,38 @@ void WindowPeer::CreateWindowFor(const char* className, DWORD style, DWORD exSty
   if (!window_) return;
   SetPropA(window_, kPeerProperty, this);
   if (own) SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
-  if (!control_.Name().empty())
-    SetPropA(window_, kNameProperty,
-             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(control_.Name().c_str()))));
   ApplyFont();
-  if (!parentWindow) ApplyBounds();  // a top-level window's bounds are its client area
+  if (parentWindow) {
+    StackBelowSiblings();
+  } else {
+    ApplyBounds();  // a top-level window's bounds are its client area
+  }
+}
+
+// Siblings stack in the order they were made, the first on top, as the
+// keyboard walks them; a gradient panel is a background and stays beneath.
+void WindowPeer::StackBelowSiblings() {
+  const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, keep);
+  for (auto& sibling : control_.Parent()->Children()) {
+    auto* peer = static_cast<WindowPeer*>(sibling->GetPeer());
+    if (peer && peer != this && sibling->Kind() == ControlKind::GradientPanel)
+      SetWindowPos(peer->Handle(), HWND_BOTTOM, 0, 0, 0, 0, keep);
+  }
+}
+
+// The control's name as a window property, once it has one: names are
+// given after the control is made.
+void WindowPeer::BindName() {
+  if (nameBound_ || control_.Name().empty()) return;
+  SetPropA(window_, kNameProperty,
+           reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(control_.Name().c_str()))));
+  nameBound_ = true;
 }
 
 void WindowPeer::Changed(Property what) {
   if (!window_) return;
+  BindName();
   switch (what) {
     case Property::Bounds: ApplyBounds(); break;
     case Property::Visible: ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;

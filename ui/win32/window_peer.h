@@ -82,6 +82,8 @@ class WindowPeer : public Peer {
   void PaintBuffered();
   void ApplyFont();
   void DestroyOwnWindow();
+  void StackBelowSiblings();
+  void BindName();
 
   Win32Backend& backend_;
   const char* className_ = nullptr;
@@ -89,6 +91,7 @@ class WindowPeer : public Peer {
   Control& control_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
+  bool nameBound_ = false;
   Brush background_;
 };
 
