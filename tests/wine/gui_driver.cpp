@@ -25,6 +25,7 @@ using namespace std::chrono_literals;
 constexpr auto kMessageTimeout = 2s;   // for one message to the setup's windows
 constexpr auto kWindowTimeout = 20s;   // for a window or page to appear
 constexpr auto kExitTimeout = 20s;     // for the process to end after the last step
+constexpr auto kPaintSettle = 300ms;   // after the setup turned idle, before a screenshot
 const char kNameProperty[] = "TolvaneName";  // a global atom naming the control
 
 struct Failure : std::runtime_error {
@@ -295,7 +296,13 @@ class Walk {
     Note("on page " + page);
   }
 
-  void Screenshot(const std::string& name, const RECT& rect) { SaveScreenshot(rect, shots_ + name + ".png"); }
+  // Lets the setup finish painting first: it is idle once it waits for
+  // input with nothing left to do, paint included.
+  void Screenshot(const std::string& name, const RECT& rect) {
+    WaitForInputIdle(setup_.Handle(), static_cast<DWORD>(std::chrono::milliseconds(kMessageTimeout).count()));
+    std::this_thread::sleep_for(kPaintSettle);
+    SaveScreenshot(rect, shots_ + name + ".png");
+  }
 
   void ScreenshotOfScreen(const std::string& name) {
     Screenshot(name, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
@@ -314,7 +321,7 @@ class Walk {
     SuspendThread(thread);
     RECT rect = WindowRect(dialog);
     bool shown = IsWindowVisible(dialog);
-    if (shown) Screenshot("01-extraction", rect);
+    if (shown) SaveScreenshot(rect, shots_ + "01-extraction.png");  // as it is: the thread is held
     ResumeThread(thread);
     CloseHandle(thread);
     if (!shown) throw Failure("the extraction dialog closed before its picture was taken");

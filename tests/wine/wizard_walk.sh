@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real setup.exe of the sample setup under wine on a virtual X
 # display and lets tests/wine/gui_driver walk its wizard, taking a screenshot
-# of the extraction dialog and every page into BUILD_DIR/wizard-walk/.
+# of the extraction dialog and every page into BUILD_DIR/wizard-walk/; then
+# runs it once more from a copy of the set without its second segment and
+# lets the driver answer the message boxes that follow.
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
 # ended on every path.
@@ -35,12 +37,23 @@ export DISPLAY=":$display"
 timeout 180 "$wine" wineboot -i >/dev/null 2>&1
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+# The screens name Windows fonts; Debian's metric-compatible ones stand in
+# (fonts-liberation). "MS Sans Serif" is wine's own bitmap font (fonts-wine).
+substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+for pair in "Times New Roman=Liberation Serif" "Arial=Liberation Sans" "Courier New=Liberation Mono"; do
+  timeout 60 "$wine" reg add "$substitutes" /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
+done
 timeout 60 "$wineserver" -w
 
 rm -rf "$out"
 mkdir -p "$out"
 SETUP_EXE="$build/setup/setup.exe" bash "$here/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
 windows_path() { local p="${1//\//\\}"; echo "Z:$p"; }
-timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$out/sample/set/setup.exe")" \
-  "$(windows_path "$out")"
+drive() {
+  timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "$out")" "$2"
+}
+drive "$out/sample/set" walk
+cp -r "$out/sample/set" "$out/missing-disk"
+rm "$out/missing-disk/disk.002"
+drive "$out/missing-disk" missing-disk
 echo "Wizard walk passed; screenshots in $out"
