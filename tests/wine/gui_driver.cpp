@@ -5,7 +5,8 @@
 // takes a screenshot of each. Every wait has a time limit; on any failure
 // the setup process is ended and the driver exits with 1.
 //
-// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk]
+// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO]
+// Scenarios: walk (the default), missing-disk, welcome-to-finished, uninstall.
 #include <windows.h>
 #include <commctrl.h>
 #include <wincodec.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -168,6 +170,7 @@ struct ListRow {
   std::string caption;
   std::string where;
   bool checked;
+  bool operator==(const ListRow&) const = default;
 };
 
 std::vector<ListRow> ListRows(HANDLE process, HWND list) {
@@ -298,6 +301,12 @@ class Walk {
 
   // Lets the setup finish painting first: it is idle once it waits for
   // input with nothing left to do, paint included.
+  // Presses a button once it shows: page-entry actions may still be at work.
+  void Click(HWND screen, const std::string& name) {
+    Await([&] { return Named(screen, name) != nullptr; }, name + " to show");
+    Press(screen, name);
+  }
+
   void Screenshot(const std::string& name, const RECT& rect) {
     WaitForInputIdle(setup_.Handle(), static_cast<DWORD>(std::chrono::milliseconds(kMessageTimeout).count()));
     std::this_thread::sleep_for(kPaintSettle);
@@ -357,6 +366,44 @@ class Walk {
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the failed extraction");
   }
 
+  // A set whose install.cfg asks for the restart option: the welcome page
+  // opens first; the wizard is walked on to the Finished page, whose button
+  // ends the program.
+  void RunWelcomeToFinished() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "page1");
+    ExpectVisible(screen, "Back1", false);
+    ExpectVisible(screen, "Next1", true);
+    ScreenshotOfScreen("09-welcome");
+    Click(screen, "Next1");
+    AwaitPage(screen, "Page2");
+    ExpectVisible(screen, "Back1", true);
+    Click(screen, "Accept");
+    for (const char* page : {"Page3", "Page4", "ReadyToInstall"}) {
+      AwaitPage(screen, page);
+      Click(screen, "Next1");
+    }
+    AwaitPage(screen, "Finished");
+    ExpectVisible(screen, "LaunchItOption", true);
+    ExpectVisible(screen, "Panel1", false);
+    ScreenshotOfScreen("10-finished");
+    Click(screen, "Finished1");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Finished");
+  }
+
+  // Started in a folder with an uninstall log that names no installation:
+  // the uninstall page offers only to exit.
+  void RunUninstallWithoutInformation() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "Uninstaller");
+    AwaitState([&] { return TextOf(Require(screen, "Remove")) == "EXIT"; }, "Remove button captioned EXIT");
+    AwaitState([&] { return TextOf(Require(screen, "TextInfo1")) == "No Uninstall Information Found!!"; },
+               "first heading line");
+    ScreenshotOfScreen("11-uninstall");
+    Click(screen, "Remove");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after EXIT");
+  }
+
   void Expect(bool condition, const std::string& what) {
     if (!condition) throw Failure("wrong " + what);
     Note("checked " + what);
@@ -389,7 +436,7 @@ class Walk {
     AwaitState([&] { return TextOf(Require(screen, "LicenseMemo")).rfind("Tolvane Sample Notes", 0) == 0; },
                "licence text in LicenseMemo");
     ScreenshotOfScreen("02-licence");
-    Press(screen, "Accept");
+    Click(screen, "Accept");
 
     AwaitPage(screen, "Page3");
     HWND folderEdit = FindWindowExA(Require(screen, "Main_Dir"), nullptr, "Edit", nullptr);
@@ -398,7 +445,7 @@ class Walk {
     Note("installation folder \"" + TextOf(folderEdit) + "\"");
     ExpectVisible(screen, "Back1", true);
     ScreenshotOfScreen("03-destination");
-    Press(screen, "Next1");
+    Click(screen, "Next1");
 
     AwaitPage(screen, "Page4");
     const std::vector<ListRow> expected = {
@@ -407,32 +454,37 @@ class Walk {
         {"Read Me", "Desktop", false}, {"Read Me", "Quick Launch", false},
     };
     std::vector<ListRow> rows;
-    AwaitState(
-        [&] {
-          rows = ListRows(setup_.Handle(), Require(screen, "ListView1"));
-          return rows.size() == expected.size() && rows.back().checked == expected.back().checked;
-        },
-        "shortcut row count");
-    for (size_t i = 0; i < rows.size(); ++i)
-      Expect(rows[i].caption == expected[i].caption && rows[i].where == expected[i].where &&
-                 rows[i].checked == expected[i].checked,
-             "shortcut row " + std::to_string(i) + " \"" + rows[i].caption + "\" \"" + rows[i].where + "\" " +
-                 (rows[i].checked ? "checked" : "unchecked"));
+    auto describe = [](const std::vector<ListRow>& list) {
+      std::string text;
+      for (const ListRow& row : list)
+        text += " [" + row.caption + ", " + row.where + ", " + (row.checked ? "checked" : "unchecked") + "]";
+      return text;
+    };
+    try {
+      AwaitState(
+          [&] {
+            rows = ListRows(setup_.Handle(), Require(screen, "ListView1"));
+            return rows == expected;
+          },
+          "shortcut rows" + describe(expected));
+    } catch (const Failure& failure) {
+      throw Failure(std::string(failure.what()) + "; the list shows" + describe(rows));
+    }
     ScreenshotOfScreen("04-shortcuts");
-    Press(screen, "Next1");
+    Click(screen, "Next1");
 
     AwaitPage(screen, "ReadyToInstall");
     AwaitState([&] { return TextOf(Require(screen, "Memo3")).rfind("Install To: ", 0) == 0; }, "summary in Memo3");
     ScreenshotOfScreen("05-summary");
 
-    Press(screen, "Back1");
+    Click(screen, "Back1");
     AwaitPage(screen, "Page4");
-    Press(screen, "Back1");
+    Click(screen, "Back1");
     AwaitPage(screen, "Page3");
-    Press(screen, "Back1");
+    Click(screen, "Back1");
     AwaitPage(screen, "Page2");
     ExpectVisible(screen, "Back1", false);
-    Press(screen, "Cancel1");
+    Click(screen, "Cancel1");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Cancel");
     Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
   }
@@ -445,9 +497,16 @@ class Walk {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::map<std::string, void (Walk::*)()> scenarios = {
+      {"walk", &Walk::Run},
+      {"missing-disk", &Walk::RunMissingDisk},
+      {"welcome-to-finished", &Walk::RunWelcomeToFinished},
+      {"uninstall", &Walk::RunUninstallWithoutInformation},
+  };
   const std::string scenario = argc > 3 ? argv[3] : "walk";
-  if (argc < 3 || argc > 4 || (scenario != "walk" && scenario != "missing-disk")) {
-    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk]\n");
+  if (argc < 3 || argc > 4 || !scenarios.contains(scenario)) {
+    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | "
+                         "welcome-to-finished | uninstall]\n");
     return 2;
   }
   CoInitialize(nullptr);
@@ -457,8 +516,7 @@ int main(int argc, char** argv) {
     Note("started setup, process " + std::to_string(setup.Id()));
     Walk walk(setup, shots);
     try {
-      if (scenario == "walk") walk.Run();
-      else walk.RunMissingDisk();
+      (walk.*scenarios.at(scenario))();
     } catch (const Failure&) {
       walk.ScreenshotOfScreen("failure");  // what the screen showed, before the setup is ended
       throw;

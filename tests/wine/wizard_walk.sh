@@ -2,8 +2,10 @@
 # Runs the real setup.exe of the sample setup under wine on a virtual X
 # display and lets tests/wine/gui_driver walk its wizard, taking a screenshot
 # of the extraction dialog and every page into BUILD_DIR/wizard-walk/; then
-# runs it once more from a copy of the set without its second segment and
-# lets the driver answer the message boxes that follow.
+# runs it from a copy of the set without its second segment and lets the
+# driver answer the message boxes that follow, from a copy whose install.cfg
+# asks for the welcome page through to the Finished page, and from a folder
+# with an empty uninstall log (the uninstall page).
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
 # ended on every path.
@@ -56,4 +58,11 @@ drive "$out/sample/set" walk
 cp -r "$out/sample/set" "$out/missing-disk"
 rm "$out/missing-disk/disk.002"
 drive "$out/missing-disk" missing-disk
+cp -r "$out/sample/set" "$out/restart"
+sed -i 's/^ReStart Option=0/ReStart Option=1/' "$out/restart/install.cfg"
+drive "$out/restart" welcome-to-finished
+mkdir "$out/uninstall"
+cp "$out/sample/set/setup.exe" "$out/sample/set/install.cfg" "$out/sample/set/finstall.cfg" "$out/uninstall/"
+: >"$out/uninstall/uninstaller.cfg"
+drive "$out/uninstall" uninstall
 echo "Wizard walk passed; screenshots in $out"
