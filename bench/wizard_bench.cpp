@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr int64_t kGeneratedFileSize = 5 << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -113,14 +114,25 @@ int64_t WriteSetup(const std::string& sampleDir, const std::string& setupDir, co
   return total;
 }
 
-double BestSeconds(const std::function<void()>& run) {
+// One contender: what is timed, and what clears up after it, untimed.
+struct Contender {
+  std::function<void()> run;
+  std::function<void()> cleanUp;
   double best = 1e9;
+};
+
+// Runs the contenders in turn, round after round, so that both meet the
+// same load on the machine; keeps each one's best time.
+void RaceInTurns(std::vector<Contender*> contenders) {
   for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    for (Contender* contender : contenders) {
+      const auto start = std::chrono::steady_clock::now();
+      contender->run();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      contender->best = std::min(contender->best, seconds);
+      contender->cleanUp();
+    }
   }
-  return best;
 }
 
 }  // namespace
@@ -136,27 +148,32 @@ int main(int argc, char** argv) {
                                      megabytes);
   platform::ChangeFolder(setupDir);
 
-  const double wizard = BestSeconds([] {
-    ui::headless::HeadlessBackend backend;
-    wizard::SetupProgram program(backend, {});
-    if (!program.Start() || program.State().ExtractFailed || !backend.Surprises().empty()) {
-      std::fprintf(stderr, "the setup program did not reach its first page\n");
-      std::exit(1);
-    }
-  });
+  ui::headless::HeadlessBackend backend;
+  std::unique_ptr<wizard::SetupProgram> program;
+  Contender wizard{
+      [&] {
+        program = std::make_unique<wizard::SetupProgram>(backend, std::vector<std::string>{});
+        if (!program->Start() || program->State().ExtractFailed || !backend.Surprises().empty()) {
+          std::fprintf(stderr, "the setup program did not reach its first page\n");
+          std::exit(1);
+        }
+      },
+      [&] { program.reset(); }};  // removes the temporary folder
   const std::string hostSet = drive.HostFolder() + "/setup";
   const std::string hostOut = drive.HostFolder() + "/flat";
   const std::string command = std::string(TOLVANE_PACK) + " set-extract --flat " + hostSet + " " + hostOut + " >/dev/null";
-  const double tool = BestSeconds([&] {
-    std::filesystem::remove_all(hostOut);
-    if (std::system(command.c_str()) != 0) {
-      std::fprintf(stderr, "%s failed\n", command.c_str());
-      std::exit(1);
-    }
-  });
+  Contender tool{
+      [&] {
+        if (std::system(command.c_str()) != 0) {
+          std::fprintf(stderr, "%s failed\n", command.c_str());
+          std::exit(1);
+        }
+      },
+      [&] { std::filesystem::remove_all(hostOut); }};
+  RaceInTurns({&wizard, &tool});
   std::printf("payload %.1f MB\n", payload / 1048576.0);
-  std::printf("setup program to first page  %.3f s\n", wizard);
-  std::printf("tolvane-pack set-extract     %.3f s\n", tool);
-  std::printf("ratio                        %.3fx (goal at most 1.15x)\n", wizard / tool);
+  std::printf("setup program to first page  %.3f s\n", wizard.best);
+  std::printf("tolvane-pack set-extract     %.3f s\n", tool.best);
+  std::printf("ratio                        %.3fx (goal at most 1.15x)\n", wizard.best / tool.best);
   return 0;
 }

@@ -5,7 +5,9 @@
 
 #include "app/command_lines.h"
 #include "app/setup.h"
+#ifndef _WIN32
 #include "platform/emulated/sandbox.h"
+#endif
 #include "platform/exception.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -18,10 +20,7 @@ namespace {
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(platform::ChangeFolder(start.Path())); }
-  void TearDown() override {
-    platform::ChangeFolder(previous);
-    platform::emulated::FixLocalTime(std::nullopt);
-  }
+  void TearDown() override { platform::ChangeFolder(previous); }
   std::string Current() const { return WithTrailingBackslash(platform::CurrentFolder()); }
 
   std::string previous = platform::CurrentFolder();
@@ -29,12 +28,12 @@ class StartUpTest : public ::testing::Test {
 };
 
 TEST_F(StartUpTest, WithoutArgumentsTheCurrentFolderIsTheSource) {
-  platform::emulated::FixLocalTime(platform::LocalTime{2026, 12, 16, 3, 9, 5, 7, 0});
   TSetupState state;
   state.DesktopEntries.Add("left from before");
   InitSetupState(state, {}, "C:\\WINDOWS");
   EXPECT_EQ(state.SourceDir, start.Path());
-  EXPECT_EQ(state.ExtractDir, "C:\\WINDOWS\\Temp\\tolvane_090507\\");
+  EXPECT_EQ(state.ExtractDir.substr(0, 24), "C:\\WINDOWS\\Temp\\tolvane_");
+  EXPECT_EQ(state.ExtractDir.size(), 24u + 6 + 1);
   EXPECT_EQ(state.SegTempDir, "C:\\WINDOWS\\Temp\\");
   EXPECT_EQ(state.DesktopEntries.Count(), 0);
   EXPECT_FALSE(platform::FolderExists(state.ExtractDir));  // only named here
@@ -94,6 +93,16 @@ TEST_F(StartUpTest, FreshFoldersAreNeverShared) {
   support::WriteWholeFile(start.Path() + "blocker", "");
   EXPECT_THROW(CreateFreshFolder(start.Path() + "blocker\\x\\"), platform::EInOutError);
 }
+
+#ifndef _WIN32
+TEST_F(StartUpTest, TheTemporaryFolderIsNamedByTheTimeOfDay) {
+  platform::emulated::FixLocalTime(platform::LocalTime{2026, 12, 16, 3, 9, 5, 7, 0});
+  TSetupState state;
+  InitSetupState(state, {}, "C:\\WINDOWS");
+  platform::emulated::FixLocalTime(std::nullopt);
+  EXPECT_EQ(state.ExtractDir, "C:\\WINDOWS\\Temp\\tolvane_090507\\");
+}
+#endif
 
 TEST(StartUpText, ArgumentsJoinWithSingleBlanks) {
   EXPECT_EQ(JoinArguments({}), "");
