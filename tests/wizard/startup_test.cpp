@@ -1,5 +1,8 @@
 #include "app/setup.h"
 #include "platform/registry.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
 #include "tests/wizard/wizard_fixture.h"
 
 namespace wizard {
@@ -85,6 +88,20 @@ TEST_F(UninstallStartTest, WithoutAnyInformationTheButtonOnlyExits) {
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(Screen().Form().Closed());
 }
+
+#ifndef _WIN32
+TEST_F(UninstallStartTest, AnErrorWhileTheWindowOpensIsShownAndEndsTheProgram) {
+  WriteLog("");
+  support::WriteWholeFile(installDir.Path() + "install.cfg",
+                          "[Setup Screen]\nMain Directory=HKEY_LOCAL_MACHINE,\\Software\\Wizard Test,Dir,Apps\n");
+  platform::emulated::PutRegistryValue(platform::RegistryRoot::LocalMachine, "Software\\Wizard Test", "Dir",
+                                       platform::kRegDword, std::string(4, '\0'));
+  ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
+  backend.ExpectMessage("Invalid data type for 'Dir'");
+  EXPECT_FALSE(Start());
+  platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, "Software\\Wizard Test");
+}
+#endif
 
 TEST_F(WizardTest, AStartFolderThatCannotBeEnteredEndsTheProgramAtOnce) {
   backend.ExpectMessage("Cannot enter folder Q:\\nowhere\\");
