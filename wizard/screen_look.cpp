@@ -1,5 +1,7 @@
 // The setup screen's configurable look: heading lines, colours, logo,
 // background picture and effect, applied each time a configuration loads.
+#include <initializer_list>
+
 #include "app/Routines.h"
 #include "wizard/Ins2.h"
 #include "wizard/screen_layout.h"
@@ -71,7 +73,7 @@ void TDisplayScreen::LogoPosChanges1Click() {
 
 void TDisplayScreen::LoadLogo1Click() {
   ImageHolder1->SetSize(1000, 1000);
-  for (ui::PictureControl* logo : {static_cast<ui::PictureControl*>(LogoImage), static_cast<ui::PictureControl*>(LogoImage2)}) {
+  for (ui::PictureControl* logo : std::initializer_list<ui::PictureControl*>{LogoImage, LogoImage2}) {
     logo->SetAlign(ui::Align::None);
     logo->SetAutoSize(true);
   }

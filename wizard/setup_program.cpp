@@ -30,7 +30,13 @@ bool SetupProgram::Start() {
     return false;
   }
   application_.SetMainForm(&screen_->Form());
-  screen_->Form().ShowForm();
+  try {
+    screen_->Form().ShowForm();
+  } catch (const platform::Exception& error) {
+    // A window half set up must not be used: its pages could install.
+    application_.GetBackend().ShowMessage(error.Message());
+    return false;
+  }
   return true;
 }
 

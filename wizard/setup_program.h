@@ -23,8 +23,10 @@ class SetupProgram {
 
   // Sets the title, follows a title on the command line to its folder,
   // decides the mode, then creates and shows the window (which unpacks the
-  // payload in install mode). False when the program ends before its window
-  // opens: a start folder that cannot be entered; its message has been shown.
+  // payload in install mode). False when the program ends before its wizard
+  // can be used: a start folder that cannot be entered, or an error while the
+  // window is shown (such as an unreadable registry reference in
+  // install.cfg); the message has been shown.
   bool Start();
   // Runs the message loop until the window closes or the program is asked
   // to end, then destroys the window.
