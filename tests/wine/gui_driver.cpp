@@ -112,39 +112,41 @@ std::string ClassOf(HWND window) {
 }
 
 // The visible top-level windows of the process.
+struct TopWindowSearch {
+  DWORD process;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TopWindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process && IsWindowVisible(window)) search->found.push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> TopWindows(DWORD process) {
-  struct Search {
-    DWORD process;
-    std::vector<HWND> found;
-  } search{process, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TopWindowSearch search{process, {}};
+  EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-// The first descendant of root named name (visible ones only when asked).
-HWND Named(HWND root, const std::string& name, bool visibleOnly = true) {
-  struct Search {
-    std::string name;
-    bool visibleOnly;
-    HWND found = nullptr;
-  } search{name, visibleOnly};
-  EnumChildWindows(
-      root,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (NameOf(window) != s->name || (s->visibleOnly && !IsWindowVisible(window))) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+// The first visible descendant of root named name, or null.
+struct NamedSearch {
+  std::string name;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindNamed(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<NamedSearch*>(data);
+  if (NameOf(window) != search->name || !IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND Named(HWND root, const std::string& name) {
+  NamedSearch search{name};
+  EnumChildWindows(root, FindNamed, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
