@@ -252,9 +252,12 @@ RECT WindowRect(HWND window) {
 }
 
 // The first message box of the process, or null.
-HWND MessageBoxOf(DWORD process) {
+// A dialog of the process (class #32770) whose message text contains text
+// (any dialog for an empty text); null if none shows.
+HWND MessageBoxOf(DWORD process, const std::string& text = "") {
   for (HWND window : TopWindows(process))
-    if (ClassOf(window) == "#32770") return window;
+    if (ClassOf(window) == "#32770" && TextOf(GetDlgItem(window, 0xFFFF)).find(text) != std::string::npos)
+      return window;
   return nullptr;
 }
 
@@ -344,9 +347,9 @@ class Walk {
     HWND box = nullptr;
     WaitUntil(
         [&] {
-          box = MessageBoxOf(setup_.Id());
+          box = MessageBoxOf(setup_.Id(), text);
           if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
-          return box && TextOf(GetDlgItem(box, 0xFFFF)).find(text) != std::string::npos;
+          return box != nullptr;
         },
         kWindowTimeout, "the message box \"" + text + "\"");
     Note("message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\"");
@@ -355,6 +358,36 @@ class Walk {
     if (!pressed) throw Failure("the message box has no button " + std::to_string(button));
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
     WaitUntil([&] { return !IsWindow(box); }, kWindowTimeout, "the message box to close");
+  }
+
+  // The folder browser of Main_Dir, told a folder that does not exist yet:
+  // it asks, the driver confirms, the folder is made and becomes the text.
+  void BrowseToNewFolder(HWND screen, HWND folderEdit) {
+    const std::string folder = "C:\\Tolvane Walk\\New Folder";
+    HWND edit = Require(screen, "Main_Dir");
+    HWND browse = FindWindowExA(edit, nullptr, "Button", nullptr);
+    Note("pressing the browse button of Main_Dir");
+    PostMessageA(edit, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(browse), BN_CLICKED), reinterpret_cast<LPARAM>(browse));
+    HWND dialog = nullptr, name = nullptr;
+    WaitUntil(
+        [&] {
+          for (HWND window : TopWindows(setup_.Id()))
+            if (ClassOf(window) == "#32770" && (name = FindWindowExA(window, nullptr, "Edit", nullptr))) dialog = window;
+          return dialog != nullptr;
+        },
+        kWindowTimeout, "the folder browser");
+    Screenshot("03b-browse", WindowRect(dialog));
+    SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    AnswerMessageBox("does not exist. Create it?", IDYES);
+    AwaitState([&] { return TextOf(folderEdit) == folder; }, "Main_Dir showing the new folder");
+    AwaitState(
+        [&] {
+          DWORD attributes = GetFileAttributesA(folder.c_str());
+          return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        },
+               "the new folder made (" + folder + ")");
   }
 
   // A set whose second segment is missing: two requests for the disk, the
@@ -447,6 +480,7 @@ class Walk {
     Note("installation folder \"" + TextOf(folderEdit) + "\"");
     ExpectVisible(screen, "Back1", true);
     ScreenshotOfScreen("03-destination");
+    BrowseToNewFolder(screen, folderEdit);
     Click(screen, "Next1");
 
     AwaitPage(screen, "Page4");
