@@ -381,6 +381,7 @@ class Walk {
                         nullptr);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     AnswerMessageBox("does not exist. Create it?", IDYES);
+    WaitUntil([&] { return !IsWindow(dialog); }, kWindowTimeout, "the folder browser to close");
     AwaitState([&] { return TextOf(folderEdit) == folder; }, "Main_Dir showing the new folder");
     AwaitState(
         [&] {
@@ -431,6 +432,7 @@ class Walk {
   void RunUninstallWithoutInformation() {
     HWND screen = AwaitTopWindow("DisplayScreen");
     AwaitPage(screen, "Uninstaller");
+    Expect(TextOf(screen) == "Tolvane - Uninstaller", "uninstaller's title");
     AwaitState([&] { return TextOf(Require(screen, "Remove")) == "EXIT"; }, "Remove button captioned EXIT");
     AwaitState([&] { return TextOf(Require(screen, "TextInfo1")) == "No Uninstall Information Found!!"; },
                "first heading line");
@@ -462,6 +464,7 @@ class Walk {
     Expect(full.left == 0 && full.top == 0 && full.right == GetSystemMetrics(SM_CXSCREEN) &&
                full.bottom == GetSystemMetrics(SM_CYSCREEN),
            "setup screen covering the whole screen");
+    Expect(TextOf(screen) == "Tolvane", "setup screen's title (the task bar's name for it)");
 
     AwaitPage(screen, "Page2");  // the sample has a licence and no restart option: page 1 first
     ExpectVisible(screen, "Accept", true);
