@@ -72,7 +72,7 @@ class SetupMachine {
       platform::WriteAttributes(file, platform::kAttrNormal);
       platform::RemoveFile(file);
     }
-    for (const auto& folder : folders_) RemoveTree(folder);
+    for (const auto& folder : folders_) platform::RemoveTree(folder);
     for (const auto& [root, key] : keys_) platform::DeleteRegistryKey(root, key);
   }
 
