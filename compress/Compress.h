@@ -108,6 +108,8 @@ class TCompress {
 
   // --- expansion ---
   // list: on entry the filter (null = all entries); on return the paths written.
+  // When an entry fails, its file is deleted and the exception passes on;
+  // the files written before it stay.
   void ExpandArchiveStream(platform::TStream& stream, platform::TStringList* list);
   void ExpandArchiveFile(const std::string& fileName, platform::TStringList* list);
   // Expands one entry from archive (positioned at its data) into dest, and checks it.

@@ -86,13 +86,10 @@ bool TCompress::ExpandEntryToFile(platform::TStream& archive, const EntryRecord&
   try {
     ExpandEntry(*file, archive, record, headerMethodId);
     file->Handle().SetLastWriteDosTime(record.FileDate);
-  } catch (const EInvalidKey&) {
+  } catch (...) {
+    // A file whose entry failed is not the file that was packed: leave none.
     file.reset();
     platform::RemoveFile(path);
-    throw;
-  } catch (...) {
-    file.reset();
-    platform::WriteAttributes(path, record.Attributes);
     throw;
   }
   file.reset();

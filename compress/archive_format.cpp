@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compress/Compress.h"
+#include "platform/little_endian.h"
 
 namespace compress {
 
@@ -18,40 +19,33 @@ constexpr size_t kArchiveTypeOffset = 12;
 constexpr size_t kHeaderLockStateOffset = 17;
 constexpr const char* kMethodIds[] = {"NON", "RLE", "LZH", "CUS", "LH5"};
 
-uint32_t GetLE(const uint8_t* p, int width) {
-  uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
-
-void PutLE(uint8_t* p, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
+using platform::GetLittleEndian;
+using platform::PutLittleEndian;
 
 }  // namespace
 
 EntryRecord EntryRecord::Decode(const uint8_t bytes[kEntryRecordSize]) {
   EntryRecord r;
-  r.NameLength = static_cast<int16_t>(GetLE(bytes + 0, 2));
-  r.FileDate = GetLE(bytes + 2, 4);
-  r.Attributes = static_cast<uint16_t>(GetLE(bytes + 6, 2));
-  r.ExpandedSize = static_cast<int32_t>(GetLE(bytes + 8, 4));
-  r.CompressedSize = static_cast<int32_t>(GetLE(bytes + 12, 4));
+  r.NameLength = static_cast<int16_t>(GetLittleEndian(bytes + 0, 2));
+  r.FileDate = GetLittleEndian(bytes + 2, 4);
+  r.Attributes = static_cast<uint16_t>(GetLittleEndian(bytes + 6, 2));
+  r.ExpandedSize = static_cast<int32_t>(GetLittleEndian(bytes + 8, 4));
+  r.CompressedSize = static_cast<int32_t>(GetLittleEndian(bytes + 12, 4));
   r.Method = bytes[16];
-  r.Checksum = GetLE(bytes + 17, 4);
-  r.LockState = static_cast<int32_t>(GetLE(bytes + 21, 4));
+  r.Checksum = GetLittleEndian(bytes + 17, 4);
+  r.LockState = static_cast<int32_t>(GetLittleEndian(bytes + 21, 4));
   return r;
 }
 
 void EntryRecord::Encode(uint8_t bytes[kEntryRecordSize]) const {
-  PutLE(bytes + 0, static_cast<uint16_t>(NameLength), 2);
-  PutLE(bytes + 2, FileDate, 4);
-  PutLE(bytes + 6, Attributes, 2);
-  PutLE(bytes + 8, static_cast<uint32_t>(ExpandedSize), 4);
-  PutLE(bytes + 12, static_cast<uint32_t>(CompressedSize), 4);
+  PutLittleEndian(bytes + 0, static_cast<uint16_t>(NameLength), 2);
+  PutLittleEndian(bytes + 2, FileDate, 4);
+  PutLittleEndian(bytes + 6, Attributes, 2);
+  PutLittleEndian(bytes + 8, static_cast<uint32_t>(ExpandedSize), 4);
+  PutLittleEndian(bytes + 12, static_cast<uint32_t>(CompressedSize), 4);
   bytes[16] = Method;
-  PutLE(bytes + 17, Checksum, 4);
-  PutLE(bytes + 21, static_cast<uint32_t>(LockState), 4);
+  PutLittleEndian(bytes + 17, Checksum, 4);
+  PutLittleEndian(bytes + 21, static_cast<uint32_t>(LockState), 4);
 }
 
 const char* MethodID(TCompressionMethod method) {
@@ -59,7 +53,7 @@ const char* MethodID(TCompressionMethod method) {
 }
 
 int32_t HeaderTotalSize(const uint8_t header[kCompressedHeaderSize]) {
-  return static_cast<int32_t>(GetLE(header + kTotalSizeOffset, 4));
+  return static_cast<int32_t>(GetLittleEndian(header + kTotalSizeOffset, 4));
 }
 
 void TCompress::BuildHeader(uint8_t header[kCompressedHeaderSize], const std::string& methodId,
@@ -68,9 +62,9 @@ void TCompress::BuildHeader(uint8_t header[kCompressedHeaderSize], const std::st
   std::memcpy(header, kSignature, sizeof kSignature);
   std::memcpy(header + kMethodIdOffset, methodId.data(),
               std::min(methodId.size(), kMethodIdLength));
-  PutLE(header + kTotalSizeOffset, static_cast<uint32_t>(totalSize), 4);
+  PutLittleEndian(header + kTotalSizeOffset, static_cast<uint32_t>(totalSize), 4);
   header[kArchiveTypeOffset] = archiveType;
-  PutLE(header + kHeaderLockStateOffset, Key > 0 ? 2 : 0, 4);
+  PutLittleEndian(header + kHeaderLockStateOffset, Key > 0 ? 2 : 0, 4);
 }
 
 TCompressionMethod TCompress::MethodFromID(const std::string& id) const {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "compress/exceptions.h"
+#include "platform/little_endian.h"
 
 namespace compress {
 
@@ -36,8 +37,7 @@ void TCompThreadSafety::BeginRun(const CodecRunSetup& setup) {
   outputLimit_ = expanding ? std::numeric_limits<int32_t>::max() : remainingInput_;
   scrambleOnWrite_ = !expanding && setup.key != 0;
   descrambleOnRead_ = expanding && setup.key != 0 && setup.descramble;
-  uint32_t key = static_cast<uint32_t>(setup.key);
-  for (int i = 0; i < 4; ++i) keyBytes_[i] = static_cast<uint8_t>(key >> (8 * i));
+  platform::PutLittleEndian(keyBytes_, static_cast<uint32_t>(setup.key), 4);
   chunkKeyIndex_ = writeKeyIndex_ = 0;
   progress_ = setup.progress;
   UpdateOutputStop();

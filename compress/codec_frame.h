@@ -78,6 +78,8 @@ class TCompThreadSafety {
   }
 
   bool EndOfInput() const { return endOfInput_; }
+  // The progress handler asked the run to stop.
+  bool Stopped() const { return stopped_; }
   uint32_t InputSum() const;
   uint32_t OutputSum() const;
   int32_t OutputCount() const { return static_cast<int32_t>(flushedCount_ + outPos_); }

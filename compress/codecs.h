@@ -1,14 +1,47 @@
 // The codecs of the engine. Each works only through ReadCodecByte and
 // WriteCodecByte of the run's TCompThreadSafety, so it serves files and
 // memory alike. Decoders are given the count of bytes to produce and stop on
-// it; encoders read until EndOfInput.
+// it, or raise ELZHBadDecodeTable when the data runs out well before it;
+// encoders read until EndOfInput.
 #pragma once
 
 #include <cstdint>
 
 #include "compress/codec_frame.h"
+#include "compress/exceptions.h"
 
 namespace compress {
+
+// Thrown by a DecoderByteSource when the progress handler stopped the run;
+// the decoders end quietly on it and leave the rest to the checksum test.
+struct DecodeStopped {};
+
+// The bytes of a decoder's bit reader: the entry's data, then zero bytes.
+// A reader asks for at most its look-ahead in bytes past the end of data it
+// decodes soundly (every writer completes the last byte); asking for more
+// means the data cannot hold the count it is to produce, and decoding on
+// would only invent output, so that raises ELZHBadDecodeTable.
+class DecoderByteSource {
+ public:
+  DecoderByteSource(TCompThreadSafety& run, int lookAheadBytes) : run_(run), lookAhead_(lookAheadBytes) {}
+
+  uint8_t Next() {
+    if (!run_.EndOfInput()) {
+      uint8_t b = run_.ReadCodecByte();
+      if (!run_.EndOfInput()) return b;
+    }
+    if (++zerosGiven_ > lookAhead_) {
+      if (run_.Stopped()) throw DecodeStopped();
+      throw ELZHBadDecodeTable();
+    }
+    return 0;
+  }
+
+ private:
+  TCompThreadSafety& run_;
+  int lookAhead_;
+  int zerosGiven_ = 0;
+};
 
 void CopyStored(TCompThreadSafety& run);
 void EncodeRLE(TCompThreadSafety& run);

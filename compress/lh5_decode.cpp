@@ -16,11 +16,13 @@ using namespace lh5;
 // Bits of the compressed data, most significant bit of each byte first.
 // At least 16 bits are held at all times and a byte is requested only when
 // fewer are held, so the bytes taken from the run are exactly those of a
-// 16-bit look-ahead word with one pending byte. After EndOfInput no byte is
-// requested and zero bits follow.
+// 16-bit look-ahead word with one pending byte. After the end of the data
+// zero bits follow, as far as the look-ahead reaches.
 class BitReader {
  public:
-  explicit BitReader(TCompThreadSafety& run) : run_(run) { Refill(); }
+  static constexpr int kLookAheadBytes = 3;
+
+  explicit BitReader(TCompThreadSafety& run) : bytes_(run, kLookAheadBytes) { Refill(); }
 
   uint32_t Peek16() const { return static_cast<uint32_t>(bits_ >> 48); }
 
@@ -40,13 +42,13 @@ class BitReader {
  private:
   void Refill() {
     while (held_ < 16) {
-      uint8_t byte = run_.EndOfInput() ? 0 : run_.ReadCodecByte();
+      uint8_t byte = bytes_.Next();
       bits_ |= static_cast<uint64_t>(byte) << (56 - held_);
       held_ += 8;
     }
   }
 
-  TCompThreadSafety& run_;
+  DecoderByteSource bytes_;
   uint64_t bits_ = 0;  // left-aligned
   int held_ = 0;
 };
@@ -280,8 +282,11 @@ class Lh5Decoder {
 
 void DecodeLH5(TCompThreadSafety& run, int32_t count) {
   if (count <= 0) return;
-  auto decoder = std::make_unique<Lh5Decoder>(run, count);
-  decoder->Run();
+  try {
+    auto decoder = std::make_unique<Lh5Decoder>(run, count);
+    decoder->Run();
+  } catch (const DecodeStopped&) {
+  }
 }
 
 }  // namespace compress

@@ -12,10 +12,13 @@ using namespace lzhuf;
 
 // Reads the compressed bytes as one bit string, most significant bit first.
 // Up to 16 valid bits sit at the top of the buffer; one byte is added
-// whenever 8 or fewer are left. Past the end of the data it adds zero bytes.
+// whenever 8 or fewer are left. Past the end of the data it adds zero bytes,
+// as far as the 16-bit look-ahead reaches.
 class BitReader {
  public:
-  explicit BitReader(TCompThreadSafety& run) : run_(run) {}
+  static constexpr int kLookAheadBytes = 2;
+
+  explicit BitReader(TCompThreadSafety& run) : bytes_(run, kLookAheadBytes) {}
 
   // Follows the tree from the root, one bit per level, to a leaf; returns
   // its symbol. The buffer stays in registers for the walk.
@@ -52,12 +55,12 @@ class BitReader {
  private:
   void RefillIfLow() {
     if (valid_ > 8) return;
-    uint32_t next = run_.EndOfInput() ? 0 : run_.ReadCodecByte();
+    uint32_t next = bytes_.Next();
     buffer_ |= next << (24 - valid_);
     valid_ += 8;
   }
 
-  TCompThreadSafety& run_;
+  DecoderByteSource bytes_;
   uint32_t buffer_ = 0;
   unsigned valid_ = 0;
 };
@@ -121,8 +124,11 @@ class LzhufDecoder {
 
 void DecodeLZH(TCompThreadSafety& run, int32_t count) {
   if (count <= 0) return;
-  auto decoder = std::make_unique<LzhufDecoder>(run);
-  decoder->Decode(count);
+  try {
+    auto decoder = std::make_unique<LzhufDecoder>(run);
+    decoder->Decode(count);
+  } catch (const DecodeStopped&) {
+  }
 }
 
 }  // namespace compress

@@ -7,6 +7,7 @@
 
 #include "compress/codecs.h"
 #include "compress/exceptions.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class DiscardingStream : public platform::TStream {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   constexpr int32_t kMaxCount = 1 << 18;
-  int32_t count = static_cast<int32_t>((data[0] | (data[1] << 8) | (data[2] << 16)) % (kMaxCount + 1));
+  int32_t count = static_cast<int32_t>(platform::GetLittleEndian(data, 3) % (kMaxCount + 1));
   platform::TMemoryStream source(std::vector<uint8_t>(data + 3, data + size));
   DiscardingStream dest;
   compress::TCompThreadSafety run;

@@ -21,7 +21,6 @@ class TStringList {
   std::string& operator[](int index) { return lines_.at(index).text; }
   // The object attached to line index, or null.
   TObject* Objects(int index) const { return lines_.at(index).object.get(); }
-  std::shared_ptr<TObject> SharedObject(int index) const { return lines_.at(index).object; }
 
   void Add(std::string text) { lines_.push_back({std::move(text), nullptr}); }
   void AddObject(std::string text, std::shared_ptr<TObject> object) {

@@ -7,7 +7,10 @@ budget="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 shopt -s nullglob
-targets=("$dir"/fuzz_*)
+targets=()
+for program in "$dir"/fuzz_*; do
+  [[ "$program" == *_replay ]] || targets+=("$program")  # the corpus replays run under CTest
+done
 if ((${#targets[@]} == 0)); then
   echo "no fuzz targets built"
   exit 0

@@ -180,7 +180,7 @@ class TSegCompress : public compress::TCompress {
   uint16_t ReadSetHeader();
   void ReadScanEntries(TSegArcList& list, uint16_t archiveCount);
   void ReadScanEntry(TSegArc& arc);
-  std::string ExpandListingArchive();
+  std::string ExpandListingArchive(int32_t recordWidth);
   void ReadListingRecords(TSegArc& arc, const std::string& listingPath, int32_t recordWidth);
   void ExpandSetArchive(TSegArc& arc);
   void SkipStreamBytes(int32_t count);

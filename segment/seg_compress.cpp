@@ -3,6 +3,7 @@
 // through the base class.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -21,6 +22,7 @@ const char kInvalidScanId[] = "(TSegCompress) Invalid Scan ID Header";
 const char kInvalidTemplateLength[] = "(TSegCompress) Invalid Scan template length";
 const char kInvalidRecordWidth[] = "(TSegCompress) Invalid Scan listing record width";
 const char kListingNotWritten[] = "(TSegCompress) Scan listing wrote no file";
+const char kInvalidListingSize[] = "(TSegCompress) Invalid Scan listing size";
 const char kInvalidArchiveId[] = "(TSegCompress) Invalid Archive ID Header";
 const char kInvalidSequence[] = "(TSegCompress) Invalid Archive sequence number";
 const char kRetryHint[] = "\n\rCorrect and then press OK, or Cancel to abort";
@@ -49,6 +51,20 @@ class ScopeExit {
  private:
   F f_;
 };
+
+// A listing holds one record per entry of its archive, and an archive entry
+// takes at least its record and one name byte of an archive of at most 2 GiB.
+constexpr int64_t kMaxListingRecords =
+    std::numeric_limits<int32_t>::max() / static_cast<int64_t>(compress::kEntryRecordSize + 1);
+
+// The listing entry's declared size, checked before it is expanded: more
+// records than an archive can hold entries is no listing.
+void CheckListingSize(const platform::TStringList& listed, int32_t recordWidth) {
+  if (listed.Count() == 0) return;
+  const auto& info = static_cast<const compress::TCompressedFileInfo&>(*listed.Objects(0));
+  const int64_t records = (static_cast<int64_t>(info.ExpandedSize) + recordWidth - 1) / recordWidth;
+  if (records > kMaxListingRecords) throw ESegError(kInvalidListingSize);
+}
 
 // Reads until count bytes arrived or the stream ends; returns the bytes read.
 size_t ReadFully(platform::TStream& stream, uint8_t* buffer, size_t count) {
@@ -313,13 +329,13 @@ void TSegCompress::ReadScanEntry(TSegArc& arc) {
     throw ESegError(kInvalidRecordWidth);
   }
   CopyStreamToTempArchive(header.ListDataSize, false);
-  std::string listingPath = ExpandListingArchive();
+  std::string listingPath = ExpandListingArchive(header.ListRecordWidth);
   ReadListingRecords(arc, listingPath, header.ListRecordWidth);
 }
 
 // Expands the listing archive's first entry into the scratch folder, under a
 // name of the component's own so that a set cannot place it anywhere else.
-std::string TSegCompress::ExpandListingArchive() {
+std::string TSegCompress::ExpandListingArchive(int32_t recordWidth) {
   const std::string archivePath = TempArchivePath();
   const std::string listingPath = ListingPath();
   const std::string savedTarget = TargetPath();
@@ -337,6 +353,7 @@ std::string TSegCompress::ExpandListingArchive() {
   platform::TStringList written;
   try {
     ListArchiveFile(archivePath, written);
+    CheckListingSize(written, recordWidth);
     ExpandArchiveFile(archivePath, &written);
   } catch (...) {
     DeleteTempFile(listingPath);

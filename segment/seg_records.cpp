@@ -2,27 +2,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "segment/Segment.h"
 
 namespace segment {
 namespace {
 
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-int32_t GetI32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutI32(uint8_t* p, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(platform::GetLittleEndian(p, 2)); }
+int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(platform::GetLittleEndian(p, 4)); }
+void PutU16(uint8_t* p, uint16_t v) { platform::PutLittleEndian(p, v, 2); }
+void PutI32(uint8_t* p, int32_t v) { platform::PutLittleEndian(p, static_cast<uint32_t>(v), 4); }
 
 RecordId GetId(const uint8_t* p) { return {char(p[0]), char(p[1]), char(p[2]), char(p[3])}; }
 

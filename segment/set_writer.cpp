@@ -59,6 +59,11 @@ class SegmentedOutput {
     if (paths_.size() >= std::numeric_limits<uint16_t>::max()) {
       throw ESegError("A set holds at most 65535 segments; choose a larger segment size");
     }
+    // Segments named by an extension all share one name and are told apart
+    // only on their own disks; written side by side, each would replace the last.
+    if (!options_.ext.empty() && !paths_.empty()) {
+      throw ESegError("A set named with an extension must fit in one segment; leave the extension empty for numbered segments");
+    }
     const auto number = static_cast<uint16_t>(paths_.size() + 1);
     std::string path = options_.folder + "\\" + SegmentFileName(options_.baseName, options_.ext, number);
     file_.reset();

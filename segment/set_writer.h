@@ -25,7 +25,8 @@ struct SetArchive {
 struct SetWriteOptions {
   std::string folder;      // where the segment files go; must exist
   std::string baseName = "disk";
-  std::string ext;         // empty: numbered names disk.001, disk.002, ...
+  std::string ext;         // empty: numbered names disk.001, disk.002, ...; else one segment only
+                           // (disk.seg): a set that needs a second one is refused
   int64_t segmentSize = 1440000;  // bytes per segment file, its 8-byte ID header included
   compress::TCompressionMethod method = compress::TCompressionMethod::coLZH5;
 };

@@ -84,8 +84,8 @@ std::vector<std::string> FitKeyListBuffer(const std::vector<std::string>& names)
       used += name.size() + 1;
       continue;
     }
-    size_t room = kProfileKeyListBuffer - 2 - used;
-    if (room > 0) fitted.push_back(name.substr(0, room));
+    // Room for part of the name: the buffer less the bytes used and the two zero bytes.
+    if (used + 2 < kProfileKeyListBuffer) fitted.push_back(name.substr(0, kProfileKeyListBuffer - 2 - used));
     break;
   }
   return fitted;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace platform::emulated {
 namespace {
 
@@ -27,15 +29,8 @@ constexpr uint32_t kDriveFixed = 3;
 // The show commands a link may hold; any other is stored as normal.
 constexpr int kLinkShowNormal = 1, kLinkShowMaximized = 3, kLinkShowMinNoActive = 7;
 
-void Put16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
+void Put16(std::string& out, uint32_t value) { AppendLittleEndian(out, value, 2); }
+void Put32(std::string& out, uint32_t value) { AppendLittleEndian(out, value, 4); }
 
 // A StringData entry: a 16-bit character count and the characters.
 void PutCountedString(std::string& out, const std::string& text) {
@@ -80,10 +75,6 @@ class Reader {
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   bool ok() const { return ok_; }
   size_t position() const { return position_; }
-  void Seek(size_t position) {
-    if (position > bytes_.size()) ok_ = false;
-    position_ = position;
-  }
   uint32_t Get16() { return Get(2); }
   uint32_t Get32() { return Get(4); }
   std::string_view Take(size_t count) {
@@ -105,9 +96,7 @@ class Reader {
  private:
   uint32_t Get(size_t count) {
     std::string_view field = Take(count);
-    uint32_t value = 0;
-    for (size_t i = field.size(); i-- > 0;) value = value << 8 | static_cast<unsigned char>(field[i]);
-    return value;
+    return GetLittleEndian(reinterpret_cast<const uint8_t*>(field.data()), field.size());
   }
 
   std::string_view bytes_;
@@ -121,7 +110,7 @@ std::string ReadCountedString(Reader& reader, bool unicode) {
   if (!unicode) return std::string(raw);
   std::string text;
   for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-    uint32_t unit = static_cast<unsigned char>(raw[i]) | static_cast<unsigned char>(raw[i + 1]) << 8;
+    uint32_t unit = GetLittleEndian(reinterpret_cast<const uint8_t*>(raw.data() + i), 2);
     text += unit < 256 ? static_cast<char>(unit) : '?';
   }
   return text;

@@ -184,27 +184,51 @@ TEST_F(ArchiveExpansion, LeadingBackslashIsTheRootOfTheCurrentDrive) {
 }
 #endif
 
-TEST_F(ArchiveExpansion, BadChecksumKeepsEarlierFilesAndTheCallersList) {
-  RawEntry bad = Stored("2.txt", "second");
-  bad.checksum += 1;
-  bad.attributes = platform::kAttrReadOnly;
-  const std::vector<RawEntry> entries = {Stored("1.txt", "first"), bad, Stored("3.txt", "third")};
-  platform::TStringList list = Every(entries);
-  EXPECT_THROW(Expand(ArchiveBytes(entries), &list), EBadChecksum);
-  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
-  EXPECT_EQ(ReadWholeFile(Path("1.txt")), "first");
-  EXPECT_EQ(ReadWholeFile(Path("2.txt")), "second");
-  EXPECT_NE(platform::ReadAttributes(Path("2.txt")) & platform::kAttrReadOnly, 0u)
-      << "attributes are set on the failure path too";
-  EXPECT_FALSE(Exists("3.txt"));
-}
-
-TEST_F(ArchiveExpansion, LockedEntryWithoutKeyIsDeleted) {
-  RawEntry locked = Stored("locked.txt", "secret");
-  locked.lockState = 1;
-  EXPECT_THROW(Expand(ArchiveBytes({Stored("open.txt", "open"), locked})), EInvalidKey);
-  EXPECT_TRUE(Exists("open.txt"));
-  EXPECT_FALSE(Exists("locked.txt"));
+// The second of three entries fails: the first file stays complete, the
+// failing entry leaves no file (not even one it replaced), the third is not
+// reached, and the caller's list is unchanged.
+TEST_F(ArchiveExpansion, FailedEntryLeavesNoFileAndKeepsEarlierFilesAndTheCallersList) {
+  struct Case {
+    const char* what;
+    RawEntry bad;
+    std::string error;
+  };
+  auto badChecksum = Stored("2.txt", "second");
+  badChecksum.checksum += 1;
+  badChecksum.attributes = platform::kAttrReadOnly;
+  auto lockedWithoutKey = Stored("2.txt", "secret");
+  lockedWithoutKey.lockState = 1;
+  // Zeros that could only fill the claimed size by reading far past their end.
+  auto claimsMore = [](uint8_t method, int32_t claimed) {
+    RawEntry entry;
+    entry.name = "2.txt";
+    entry.data = Bytes(2500, 0);
+    entry.method = method;
+    entry.expandedSize = claimed;
+    return entry;
+  };
+  const Case cases[] = {
+      {"bad checksum", badChecksum, EBadChecksum().what()},
+      {"locked without a key", lockedWithoutKey, EInvalidKey().what()},
+      {"LZHUF zeros claiming nearly 2 GiB", claimsMore(2, INT32_MAX - 100), ELZHBadDecodeTable().what()},
+      {"-lh5- zeros claiming 1 GiB", claimsMore(4, 1 << 30), ELZHBadDecodeTable().what()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(Path("2.txt"), "an older file of the same name");
+    const std::vector<RawEntry> entries = {Stored("1.txt", "first"), c.bad, Stored("3.txt", "third")};
+    platform::TStringList list = Every(entries);
+    try {
+      Expand(ArchiveBytes(entries), &list);
+      ADD_FAILURE() << "no exception";
+    } catch (const platform::Exception& e) {
+      EXPECT_EQ(e.Message(), c.error);
+    }
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
+    EXPECT_EQ(ReadWholeFile(Path("1.txt")), "first");
+    EXPECT_FALSE(Exists("2.txt"));
+    EXPECT_FALSE(Exists("3.txt"));
+  }
 }
 
 TEST_F(ArchiveExpansion, FileCarriesTheArchivesTimeAndAttributes) {

@@ -4,6 +4,7 @@
 
 #include "compress/Compress.h"
 #include "tests/compress/archive_bytes.h"
+#include "tests/support/sample_data.h"
 
 namespace compress::testing {
 namespace {
@@ -110,6 +111,27 @@ TEST(CodecFrame, ProgressHandlerCanStopTheRun) {
       EXPECT_EQ(sum, 12345u);
       EXPECT_EQ(in.Position(), 0);
     }
+  }
+}
+
+// A decoder whose run the handler stops ends quietly where its data ended,
+// rather than with the data error that data running out would give.
+TEST(CodecFrame, ProgressHandlerStopsTheDecodersQuietly) {
+  const Bytes source = sample_data::WordText(200000, 5);
+  for (TCompressionMethod method : {TCompressionMethod::coLZH, TCompressionMethod::coLZH5}) {
+    SCOPED_TRACE(MethodID(method));
+    TCompress engine;
+    const Bytes packed = Encode(engine, method, source);
+    ASSERT_GT(packed.size(), 2 * TCompThreadSafety::kBufferSize);
+    int calls = 0;
+    engine.OnShowProgress = [&](int32_t& percent) {
+      if (calls++ == 1) percent = -1;  // after the first source chunk
+    };
+    platform::TMemoryStream in(packed), out;
+    uint32_t sum = 0;
+    EXPECT_NO_THROW(engine.RunCodec(out, in, false, CodecDirection::Expand, method,
+                                    static_cast<int32_t>(source.size()), static_cast<int32_t>(packed.size()), sum));
+    EXPECT_LT(out.Bytes().size(), source.size());
   }
 }
 

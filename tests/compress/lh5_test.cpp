@@ -17,12 +17,14 @@ namespace {
 using lzh_container::Bytes;
 namespace fs = std::filesystem;
 
-Bytes Encode(const Bytes& source) {
+// As the frame compresses, output beyond the source size raises
+// EUnableToCompress unless room is given for more.
+Bytes Encode(const Bytes& source, size_t room = 0) {
   TCompress component;
   platform::TMemoryStream in(source), out;
   uint32_t sum = 0;
   component.RunCodec(out, in, false, CodecDirection::Compress, TCompressionMethod::coLZH5, 0,
-                     static_cast<int32_t>(source.size()), sum);
+                     static_cast<int32_t>(source.size() + room), sum);
   return out.Bytes();
 }
 
@@ -42,8 +44,8 @@ using sample_data::WordText;
 
 using support::MachineFiles;
 
-void ExpectRoundTrip(const Bytes& source) {
-  Bytes packed = Encode(source);
+void ExpectRoundTrip(const Bytes& source, size_t room = 0) {
+  Bytes packed = Encode(source, room);
   Bytes unpacked = Decode(packed, static_cast<int32_t>(source.size()));
   ASSERT_EQ(unpacked.size(), source.size());
   EXPECT_TRUE(unpacked == source);
@@ -267,19 +269,39 @@ TEST(Lh5Decode, CountZeroReadsAndWritesNothing) {
   EXPECT_TRUE(out.Bytes().empty());
 }
 
-TEST(Lh5Decode, TruncatedDataDecodesZeroBitsToTheCount) {
+// Data that runs out long before the count cannot hold it: the decoder stops
+// with the data error instead of making up the rest from zero bits.
+TEST(Lh5Decode, DataThatCannotHoldTheCountIsRefused) {
   Bytes source = WordText(50000, 21);
   Bytes packed = Encode(source);
-  for (size_t keep : {size_t{0}, size_t{1}, size_t{3}, packed.size() / 2, packed.size() - 1}) {
-    SCOPED_TRACE(keep);
-    Bytes cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(keep));
-    try {
-      Bytes out = Decode(cut, static_cast<int32_t>(source.size()));
-      EXPECT_GE(out.size(), source.size());
-      EXPECT_LT(out.size(), source.size() + 256);
-    } catch (const ELZHBadDecodeTable&) {
-      // zero bits may well spell a broken table
-    }
+  const auto count = static_cast<int32_t>(source.size());
+  struct Case {
+    const char* name;
+    Bytes data;
+    int32_t count;
+  };
+  const Case cases[] = {
+      {"no data at all", {}, count},
+      {"one byte", Bytes(packed.begin(), packed.begin() + 1), count},
+      {"three bytes", Bytes(packed.begin(), packed.begin() + 3), count},
+      {"first half", Bytes(packed.begin(), packed.begin() + packed.size() / 2), count},
+      {"whole stream, a count far beyond it", packed, 4 * count},
+      {"1000 zero bytes claiming 2 GiB", Repeated(1000, 0), INT32_MAX},
+      {"random bytes claiming 1 GiB", RandomBytes(5000, 22), 1 << 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(Decode(c.data, c.count), ELZHBadDecodeTable);
+  }
+}
+
+// Our writer completes the last byte, so every stream it makes decodes to
+// its count without reading past its end, whatever bit the data ends on.
+TEST(Lh5Decode, EveryStreamOfOursDecodesWithoutPadding) {
+  for (size_t size = 1; size <= 600; ++size) {
+    SCOPED_TRACE(size);
+    ExpectRoundTrip(WordText(size, static_cast<uint32_t>(size)), 64);
+    ExpectRoundTrip(Repeated(size, static_cast<uint8_t>(size)), 64);
   }
 }
 

@@ -62,6 +62,24 @@ Bytes Expand(const Bytes& packed, int32_t count) {
   return RunLzhuf(packed, CodecDirection::Expand, count, SizeOf(packed));
 }
 
+// What the decoder writes before the data runs out.
+Bytes ExpandUntilTheDataEnds(const Bytes& packed, int32_t count) {
+  platform::TMemoryStream in(packed), out;
+  TCompThreadSafety run;
+  CodecRunSetup setup;
+  setup.source = &in;
+  setup.dest = &out;
+  setup.sourceCount = SizeOf(packed);
+  run.BeginRun(setup);
+  try {
+    DecodeLZH(run, count);
+  } catch (const ELZHBadDecodeTable&) {
+  }
+  run.FlushOutput();
+  run.EndRun();
+  return out.Bytes();
+}
+
 // Bytes that do not compress, and text with matches of many lengths and distances.
 Bytes Random(size_t size, uint32_t seed) { return sample_data::RandomBytes(size, seed); }
 Bytes Sentences(size_t size, uint32_t seed) { return sample_data::WordText(size, seed); }
@@ -289,27 +307,38 @@ TEST(LzhufDecode, CountZeroReadsAndWritesNothing) {
   EXPECT_TRUE(out.Bytes().empty());
 }
 
-// Missing data reads as zero bits: every input decodes to the full count,
-// a last match possibly running up to 59 bytes past it.
-TEST(LzhufDecode, DamagedInputStillDecodesToTheCount) {
+// Data that runs out long before the count cannot hold it: the decoder stops
+// with the data error instead of making up the rest from zero bits.
+TEST(LzhufDecode, DataThatCannotHoldTheCountIsRefused) {
   Bytes source = Sentences(30000, 12);
   Bytes packed = Compress(source);
-  const SourceCase cases[] = {
-      {"no data at all", {}},
-      {"first half", Bytes(packed.begin(), packed.begin() + packed.size() / 2)},
-      {"all but the last byte", Bytes(packed.begin(), packed.end() - 1)},
-      {"random bytes", Random(5000, 13)},
-      {"all ones", Bytes(5000, 0xFF)},
+  struct Case {
+    const char* name;
+    Bytes data;
+    int32_t count;
+  };
+  const Case cases[] = {
+      {"no data at all", {}, SizeOf(source)},
+      {"first half", Bytes(packed.begin(), packed.begin() + packed.size() / 2), SizeOf(source)},
+      {"whole stream, a count far beyond it", packed, 4 * SizeOf(source)},
+      {"random bytes claiming 1 GiB", Random(5000, 13), 1 << 30},
+      {"all ones claiming 2 GiB", Bytes(5000, 0xFF), INT32_MAX},
+      {"3 KiB of zeros claiming 2 GiB", Bytes(3000, 0), INT32_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes out = Expand(c.source, SizeOf(source));
-    EXPECT_GE(out.size(), source.size());
-    EXPECT_LE(out.size(), source.size() + kMaxMatch - 1);
+    EXPECT_THROW(Expand(c.data, c.count), ELZHBadDecodeTable);
   }
-  Bytes cut = Expand(Bytes(packed.begin(), packed.begin() + packed.size() / 2), SizeOf(source));
-  EXPECT_TRUE(std::equal(source.begin(), source.begin() + 10000, cut.begin()))
-      << "the part before the cut decodes as before";
+}
+
+// Our writer completes the last byte, so every stream it makes decodes to
+// its count without reading past its end, whatever bit the data ends on.
+TEST(LzhufDecode, EveryStreamOfOursDecodesWithoutPadding) {
+  for (size_t size = 1; size <= 600; ++size) {
+    SCOPED_TRACE(size);
+    ExpectRoundTrip(Sentences(size, static_cast<uint32_t>(size)));
+    ExpectRoundTrip(Random(size, static_cast<uint32_t>(size)));
+  }
 }
 
 // --- lhasa as an oracle: LHA's "-lh1-" is this same stream ---------------
@@ -342,19 +371,20 @@ TEST(LzhufOracle, LhasaExpandsOurStreams) {
   }
 }
 
-// Any bit string is a valid stream. lhasa stops where the data ends while we
-// read zero bits on, so its output is compared as a prefix of ours.
+// Any bit string is a valid stream up to its end. lhasa stops where the data
+// ends, as ours does (with the data error), so the two outputs agree as far as
+// both go and neither stops far short of the other.
 TEST(LzhufOracle, ArbitraryStreamsDecodeAsLhasaDecodesThem) {
   if (!LhasaAvailable()) GTEST_SKIP() << "lhasa is not installed";
   for (uint32_t seed : {31u, 32u, 33u}) {
     SCOPED_TRACE(seed);
     Bytes packed = Random(4000, seed);
-    const int32_t count = 60000;
-    Bytes ours = Expand(packed, count);
-    Bytes theirs = LhasaExpand(packed, Bytes(ours.begin(), ours.begin() + count));
+    Bytes ours = ExpandUntilTheDataEnds(packed, 1 << 24);
+    Bytes theirs = LhasaExpand(packed, ours);
     ASSERT_GT(theirs.size(), 10000u);
-    ASSERT_LE(theirs.size(), ours.size());
-    EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), ours.begin()));
+    const size_t common = std::min(theirs.size(), ours.size());
+    EXPECT_LT(std::max(theirs.size(), ours.size()) - common, 2 * kMaxMatch);
+    EXPECT_TRUE(std::equal(theirs.begin(), theirs.begin() + common, ours.begin()));
   }
 }
 

@@ -64,7 +64,7 @@ std::vector<Bytes> ExpandAll(TCompress& engine, const Bytes& archive) {
 }
 
 TEST(RoundTrip, EveryMethodAtBufferAndWindowEdges) {
-  const size_t sizes[] = {0, 1, 8191, 8192, 8193, 16384, 16385, 100000};
+  const size_t sizes[] = {0, 1, 2, 3, 4095, 4096, 4097, 8191, 8192, 8193, 16384, 16385, 65535, 65536, 65537, 100000};
   for (TCompressionMethod method : kMethods) {
     for (size_t size : sizes) {
       SCOPED_TRACE(std::string(MethodID(method)) + " " + std::to_string(size));
@@ -79,6 +79,24 @@ TEST(RoundTrip, EveryMethodAtBufferAndWindowEdges) {
       EXPECT_EQ(info.Checksum, static_cast<int32_t>(SumOf(data)));
       TCompress engine;
       EXPECT_EQ(ExpandAll(engine, w.archive), std::vector<Bytes>{data});
+    }
+  }
+}
+
+// Text of every size up to a few hundred bytes and around the buffer edges
+// ends the packed data on every bit of its last byte: each archive expands.
+TEST(RoundTrip, TextOfEverySizeInEveryMethod) {
+  std::vector<size_t> sizes;
+  for (size_t size = 0; size <= 300; ++size) sizes.push_back(size);
+  for (size_t edge : {4096, 8192, 16384, 65536}) {
+    for (size_t size = edge - 8; size <= edge + 8; ++size) sizes.push_back(size);
+  }
+  for (TCompressionMethod method : kMethods) {
+    for (size_t size : sizes) {
+      SCOPED_TRACE(std::string(MethodID(method)) + " " + std::to_string(size));
+      const Bytes data = WordText(size, static_cast<uint32_t>(size));
+      TCompress engine;
+      EXPECT_EQ(ExpandAll(engine, WriteArchive({{"text.txt", data}}, method).archive), std::vector<Bytes>{data});
     }
   }
 }

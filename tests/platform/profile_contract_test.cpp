@@ -71,6 +71,39 @@ TEST_F(ProfileContract, KeyListsComeInFileOrderUpToTheBufferSize) {
   EXPECT_LE(bytes + 1, platform::kProfileKeyListBuffer);
 }
 
+// The last name of a list that overruns the buffer, with room bytes of the
+// buffer left before it: 1637 names of 10 bytes with their zero bytes, one
+// name that brings the list to kProfileKeyListBuffer - room, then "TailName".
+TEST_F(ProfileContract, KeyListCutsTheNameThatMeetsTheBufferEnd) {
+  static_assert(platform::kProfileKeyListBuffer == 16384);
+  struct Case {
+    size_t room;
+    std::vector<std::string> tail;  // what comes back after the filler
+  };
+  const Case cases[] = {
+      {1, {}}, {2, {}}, {3, {"T"}}, {4, {"Ta"}}, {9, {"TailNam"}},
+      {10, {"TailName"}},       // one byte left after it: "After" must not come back
+      {11, {"TailName"}}, {12, {"TailName", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    std::string text = "[Big]\r\n";
+    std::vector<std::string> filler;
+    for (int i = 0; i < 1637; ++i) filler.push_back("K" + std::to_string(10000000 + i));
+    filler.push_back(std::string(13 - c.room, 'L'));
+    for (const auto& name : filler) text += name + "=\r\n";
+    text += "TailName=\r\nAfter=\r\n";
+    support::WriteWholeFile(Ini(), text);
+    std::vector<std::string> expected = filler;
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    std::vector<std::string> keys = ReadProfileKeys(Ini(), "Big");
+    ASSERT_EQ(keys.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()),
+              std::vector<std::string>(expected.end() - 2, expected.end()));
+    EXPECT_TRUE(keys == expected);
+  }
+}
+
 TEST_F(ProfileContract, WritesReplaceInPlaceAndAppendAtTheEnd) {
   ASSERT_TRUE(WriteProfileEntry(Ini(), "Files", "C:\\a\\*.*", ""));
   ASSERT_TRUE(WriteProfileEntry(Ini(), "Files", "C:\\b\\*.*", ""));

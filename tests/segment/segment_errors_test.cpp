@@ -17,6 +17,25 @@ const Entries kC = {{"c.txt", "charlie"}};
 
 std::string Scan(const std::string& name) { return ScanEntryBytes("t", Listing({name}, 8), 8); }
 
+// A Scan entry whose listing, a stored entry with checksum 0 (accepted
+// whatever its bytes), claims claimed bytes but carries one record of text.
+std::string ListingScanClaiming(int32_t recordWidth, int32_t claimed) {
+  const std::string text(static_cast<size_t>(recordWidth), 'a');
+  const std::string name = "files.lst";
+  uint8_t header[compress::kCompressedHeaderSize];
+  compress::TCompress().BuildHeader(header, "NON", compress::kArchiveTypeMulti, claimed);
+  compress::EntryRecord record;
+  record.NameLength = static_cast<int16_t>(name.size());
+  record.ExpandedSize = claimed;
+  record.CompressedSize = static_cast<int32_t>(text.size());
+  uint8_t bytes[compress::kEntryRecordSize];
+  record.Encode(bytes);
+  const std::string listing = std::string(reinterpret_cast<char*>(header), sizeof header) +
+                              std::string(reinterpret_cast<char*>(bytes), sizeof bytes) + name + text;
+  return ScanHeaderBytes({segment::kSegScanTag, 1, 0, recordWidth, static_cast<int32_t>(listing.size())}) + "t" +
+         listing;
+}
+
 using SegmentErrors = SegmentSetTest;
 
 TEST_F(SegmentErrors, BrokenSetsFailWithTheirMessageAndLeaveNoTemporaryFile) {
@@ -47,6 +66,10 @@ TEST_F(SegmentErrors, BrokenSetsFailWithTheirMessageAndLeaveNoTemporaryFile) {
       {"listing without entries",
        SegHeaderBytes(1) + ScanHeaderBytes({segment::kSegScanTag, 1, 0, 8, 21}) + "t" + ArchiveBytes({}) + goodArcs,
        "(TSegCompress) Scan listing wrote no file"},
+      {"listing claiming 2 GiB in records of 1 byte",
+       SegHeaderBytes(1) + ListingScanClaiming(1, INT32_MAX) + goodArcs, "(TSegCompress) Invalid Scan listing size"},
+      {"listing claiming 700 MB in records of 8 bytes",
+       SegHeaderBytes(1) + ListingScanClaiming(8, 700000000) + goodArcs, "(TSegCompress) Invalid Scan listing size"},
       {"listing not an archive",
        SegHeaderBytes(1) + ScanHeaderBytes({segment::kSegScanTag, 1, 0, 8, 50}) + "t" + std::string(50, 'z') + goodArcs,
        compress::EInvalidHeader().what()},

@@ -101,6 +101,39 @@ TEST_F(SegmentRoundTrip, EveryMethodOfTheWriterReadsBack) {
   }
 }
 
+// Segments named by an extension share one name: a set of one such segment
+// is written and reads back; one that needs a second segment is refused and
+// leaves nothing behind, since side by side each would replace the last.
+TEST_F(SegmentRoundTrip, ExtensionNamedSetsMustFitInOneSegment) {
+  const std::vector<Entries> archives = {kFirstArchive, kSecondArchive};
+  const auto sources = SourcesOf(archives);
+  struct Case {
+    std::string ext;
+    int64_t segmentSize;
+    bool written;
+  };
+  for (const Case& c : {Case{"seg", 1440000, true}, Case{"seg", 700, false}, Case{"ab", 100, false}}) {
+    SCOPED_TRACE(c.ext + " " + std::to_string(c.segmentSize));
+    ClearFolder(setDir);
+    segment::SetWriteOptions options;
+    options.folder = folder.Path() + "set";
+    options.ext = c.ext;
+    options.segmentSize = c.segmentSize;
+    if (!c.written) {
+      EXPECT_THROW(segment::WriteSegmentSet(sources, options), segment::ESegError);
+      EXPECT_TRUE(FilesIn(setDir).empty());
+      continue;
+    }
+    segment::SetWriteReport report = segment::WriteSegmentSet(sources, options);
+    EXPECT_EQ(report.segmentPaths, std::vector<std::string>{options.folder + "\\disk." + c.ext});
+    ClearFolder(outDir);
+    segment::TSegCompEZ comp;
+    Configure(comp, c.ext);
+    comp.ExpandSet();
+    EXPECT_EQ(Extracted(), AllFiles(archives));
+  }
+}
+
 // Two segments cut at every offset of the stream: every record and every
 // data block is split once at each of its bytes.
 TEST_F(SegmentRoundTrip, AStreamCutAtAnyByteReadsAsIfWhole) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace lzh_container {
 
 using Bytes = std::vector<uint8_t>;
@@ -25,30 +27,20 @@ inline uint16_t Crc16(const Bytes& data) {
   return crc;
 }
 
-inline void PutLittleEndian(Bytes& out, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-inline uint32_t GetLittleEndian(const Bytes& in, size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | in[at + i];
-  return value;
-}
-
 // An archive of one member: the method (such as "-lh1-"), the packed data,
 // and the CRC of the original bytes, followed by the end-of-archive byte.
 inline Bytes Wrap(const std::string& method, const std::string& name, const Bytes& packed,
                   const Bytes& original) {
   Bytes header;
   for (char c : method) header.push_back(static_cast<uint8_t>(c));
-  PutLittleEndian(header, static_cast<uint32_t>(packed.size()), 4);
-  PutLittleEndian(header, static_cast<uint32_t>(original.size()), 4);
-  PutLittleEndian(header, 0x5A210000, 4);  // 1 Jan 2025, 00:00 (DOS date and time)
+  platform::AppendLittleEndian(header, static_cast<uint32_t>(packed.size()), 4);
+  platform::AppendLittleEndian(header, static_cast<uint32_t>(original.size()), 4);
+  platform::AppendLittleEndian(header, 0x5A210000, 4);  // 1 Jan 2025, 00:00 (DOS date and time)
   header.push_back(0x20);                  // archive attribute
   header.push_back(0);                     // header level
   header.push_back(static_cast<uint8_t>(name.size()));
   header.insert(header.end(), name.begin(), name.end());
-  PutLittleEndian(header, Crc16(original), 2);
+  platform::AppendLittleEndian(header, Crc16(original), 2);
 
   uint8_t headerSum = 0;
   for (uint8_t b : header) headerSum = static_cast<uint8_t>(headerSum + b);
@@ -79,8 +71,8 @@ inline std::optional<Member> FirstMember(const Bytes& archive) {
   size_t dataAt = 2 + static_cast<size_t>(archive[0]);
   Member member;
   member.method.assign(archive.begin() + 2, archive.begin() + 7);
-  uint32_t packedSize = GetLittleEndian(archive, 7, 4);
-  member.originalSize = GetLittleEndian(archive, 11, 4);
+  uint32_t packedSize = platform::GetLittleEndian(archive.data() + 7, 4);
+  member.originalSize = platform::GetLittleEndian(archive.data() + 11, 4);
   if (dataAt + packedSize > archive.size()) return std::nullopt;
   member.packed.assign(archive.begin() + dataAt, archive.begin() + dataAt + packedSize);
   return member;
