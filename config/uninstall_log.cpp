@@ -2,6 +2,7 @@
 
 #include "config/profile_view.h"
 #include "platform/files.h"
+#include "platform/string_list.h"
 
 namespace config {
 
@@ -33,7 +34,10 @@ TUninstallLogWriter::TUninstallLogWriter(std::string path) : path_(std::move(pat
 }
 
 void TUninstallLogWriter::Write(TUninstallEntry kind, const std::string& key) const {
+  std::string entry = platform::UpperCaseAscii(std::string(SectionOf(kind)) + "\n" + key);
+  if (written_.count(entry)) return;
   ProfileView(path_).WriteString(SectionOf(kind), key, "");
+  written_.insert(std::move(entry));
 }
 
 void TUninstallLogWriter::WriteFolderWildcard(const std::string& folder) const {
@@ -41,6 +45,10 @@ void TUninstallLogWriter::WriteFolderWildcard(const std::string& folder) const {
 }
 
 void TUninstallLogWriter::WriteSystemFile(const std::string& path) const { Write(TUninstallEntry::ueSystemFile, path); }
+
+void TUninstallLogWriter::WriteInstalledFile(const std::string& path) const {
+  Write(TUninstallEntry::ueInstalledFile, path);
+}
 
 void TUninstallLogWriter::WriteCreatedDirectory(const std::string& folder) const {
   Write(TUninstallEntry::ueCreatedDirectory, folder);
@@ -56,9 +64,7 @@ void TUninstallLogWriter::WriteProgramFolder(const std::string& folder) const {
 
 void TUninstallLogWriter::WriteShortcut(const std::string& linkPath) const { Write(TUninstallEntry::ueShortcut, linkPath); }
 
-void TUninstallLogWriter::WriteIniFile(const std::string& windowsDir, const std::string& iniName) const {
-  Write(TUninstallEntry::ueIniFile, windowsDir + "\\" + iniName);
-}
+void TUninstallLogWriter::WriteIniFile(const std::string& iniPath) const { Write(TUninstallEntry::ueIniFile, iniPath); }
 
 void TUninstallLogWriter::WriteRegistryKey(const std::string& target, const std::string& section) const {
   Write(TUninstallEntry::ueRegistryKey, target + "\\" + section);

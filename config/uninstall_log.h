@@ -4,6 +4,7 @@
 // unique without regard to case and keep the place of their first writing.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ constexpr const char* kUninstallLogName = "uninstaller.cfg";
 enum class TUninstallEntry {
   ueFolderWildcard,     // Files: folder + "*.*", every file in an installed folder
   ueSystemFile,         // Files: a file installed into one of the system folders
+  ueInstalledFile,      // Files: a file installed into a folder that was there before
   ueCreatedDirectory,   // Folder: a folder line of finstall.cfg
   ueInstallFolder,      // Files: installation folder + "*.*"
   ueProgramFolder,      // Folder: a program folder below a shell folder
@@ -27,6 +29,7 @@ const char* SectionOf(TUninstallEntry kind);
 
 // Writes a new log. Every write goes to the file at once and throws
 // platform::Exception "Unable to write to <log path>" when it is refused.
+// A key already written stands in the file, so writing it again is skipped.
 class TUninstallLogWriter {
  public:
   // Deletes any log at path; the next write starts a new one.
@@ -39,19 +42,22 @@ class TUninstallLogWriter {
   // folder ends in "\"; logs folder + "*.*".
   void WriteFolderWildcard(const std::string& folder) const;
   void WriteSystemFile(const std::string& path) const;
+  void WriteInstalledFile(const std::string& path) const;
   void WriteCreatedDirectory(const std::string& folder) const;
   // installFolder ends in "\"; logs installFolder + "*.*".
   void WriteInstallFolder(const std::string& installFolder) const;
   void WriteProgramFolder(const std::string& folder) const;
   void WriteShortcut(const std::string& linkPath) const;
-  // Logs windowsDir + "\" + iniName.
-  void WriteIniFile(const std::string& windowsDir, const std::string& iniName) const;
+  // iniPath: the full path of the INI file.
+  void WriteIniFile(const std::string& iniPath) const;
   // Logs target + "\" + section.
   void WriteRegistryKey(const std::string& target, const std::string& section) const;
   void WriteTitle(const std::string& title) const;
 
  private:
   std::string path_;
+  // Section + "\n" + key of each key written, upper-cased as the file compares them.
+  mutable std::set<std::string> written_;
 };
 
 // A log as the uninstaller reads it: the keys of each section in file order.

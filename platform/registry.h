@@ -7,14 +7,22 @@
 // of other types for tests).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/exception.h"
 
 namespace platform {
 
-enum class RegistryRoot { LocalMachine, CurrentUser };
+enum class RegistryRoot { LocalMachine, CurrentUser, ClassesRoot, Users, CurrentConfig };
+
+// Every root, and the name Windows gives it ("HKEY_LOCAL_MACHINE", ...).
+constexpr RegistryRoot kRegistryRoots[] = {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser,
+                                           RegistryRoot::ClassesRoot, RegistryRoot::Users,
+                                           RegistryRoot::CurrentConfig};
+const char* RegistryRootName(RegistryRoot root);
 
 // Registry value types, with the numbers Windows gives them.
 constexpr unsigned kRegString = 1;        // REG_SZ
@@ -53,8 +61,15 @@ class RegistryKey {
   // Writes name = value as REG_SZ. Throws ERegistryException
   // "Failed to set data for '<name>'" when refused.
   void WriteString(const std::string& name, const std::string& value);
+  // Writes name = value as REG_DWORD. Throws as WriteString.
+  void WriteInteger(const std::string& name, uint32_t value);
+  // The REG_DWORD value of name; nullopt when it is missing or of another type.
+  std::optional<uint32_t> ReadInteger(const std::string& name) const;
 
  private:
+  // Writes name as a value of type with the raw bytes data.
+  void PutValue(const std::string& name, unsigned type, const std::string& data);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -48,5 +48,9 @@ class TStringList {
 
 // Equal ignoring the case of the letters A to Z only.
 bool SameTextAscii(const std::string& a, const std::string& b);
+// text with the letters a to z upper-cased, and no other change.
+std::string UpperCaseAscii(std::string text);
+// True when part occurs in text, ignoring the case of the letters A to Z only.
+bool ContainsTextAscii(const std::string& text, const std::string& part);
 
 }  // namespace platform

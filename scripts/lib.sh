@@ -22,7 +22,14 @@ configure_and_build() {
 use_fresh_wine_prefix() {
   export WINEPREFIX="$(mktemp -d /tmp/tolvane-wine.XXXXXX)"
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No menu builder: links the tests save must not turn into host menu entries.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
   /usr/lib/wine/wineserver -w || true
+  # The user's shell folders as folders of the prefix, not links to $HOME:
+  # the install tests put links and files on the Desktop.
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+  done
 }

@@ -66,13 +66,33 @@ std::string RegistryKey::ReadString(const std::string& name) const {
 }
 
 void RegistryKey::WriteString(const std::string& name, const std::string& value) {
+  PutValue(name, kRegString, value);
+}
+
+void RegistryKey::WriteInteger(const std::string& name, uint32_t value) {
+  std::string data(4, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(value >> (8 * i));
+  PutValue(name, kRegDword, data);
+}
+
+std::optional<uint32_t> RegistryKey::ReadInteger(const std::string& name) const {
+  RegistryTree tree = LoadTree();
+  emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
+  emulated::RegistryValue* value = node ? node->Value(name) : nullptr;
+  if (!value || value->type != kRegDword || value->data.size() != 4) return std::nullopt;
+  uint32_t number = 0;
+  for (size_t i = 0; i < 4; ++i) number |= static_cast<uint32_t>(static_cast<unsigned char>(value->data[i])) << (8 * i);
+  return number;
+}
+
+void RegistryKey::PutValue(const std::string& name, unsigned type, const std::string& data) {
   RegistryTree tree = LoadTree();
   emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
   if (!node) throw ERegistryException("Failed to set data for '" + name + "'");
   if (emulated::RegistryValue* existing = node->Value(name))
-    *existing = {existing->name, kRegString, value};
+    *existing = {existing->name, type, data};
   else
-    node->values.push_back({name, kRegString, value});
+    node->values.push_back({name, type, data});
   if (!SaveTree(tree)) throw ERegistryException("Failed to set data for '" + name + "'");
 }
 

@@ -90,6 +90,10 @@ RegistryValue* RegistryNode::Value(const std::string& valueName) {
   return nullptr;
 }
 
+RegistryTree::RegistryTree() {
+  for (RegistryRoot root : kRegistryRoots) Root(root).name = RegistryRootName(root);
+}
+
 RegistryTree RegistryTree::Parse(std::string_view text) {
   RegistryTree tree;
   RegistryNode* current = nullptr;
@@ -108,8 +112,8 @@ RegistryTree RegistryTree::Parse(std::string_view text) {
       names.erase(names.begin());
       std::string rest;
       for (const auto& name : names) rest += "\\" + name;
-      if (rootName == "HKEY_LOCAL_MACHINE") current = &tree.Make(RegistryRoot::LocalMachine, rest);
-      if (rootName == "HKEY_CURRENT_USER") current = &tree.Make(RegistryRoot::CurrentUser, rest);
+      for (RegistryRoot root : kRegistryRoots)
+        if (rootName == RegistryRootName(root)) current = &tree.Make(root, rest);
     } else if (current && ParseValueLine(line, value)) {
       if (RegistryValue* existing = current->Value(value.name))
         *existing = std::move(value);
@@ -122,8 +126,7 @@ RegistryTree RegistryTree::Parse(std::string_view text) {
 
 std::string RegistryTree::Text() const {
   std::string out;
-  WriteNode(machine_, machine_.name, out);
-  WriteNode(user_, user_.name, out);
+  for (const RegistryNode& root : roots_) WriteNode(root, root.name, out);
   return out;
 }
 

@@ -7,6 +7,8 @@
 // Bytes below 32, %, ", [ and ] in names and data are written as %XX.
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,7 @@ struct RegistryNode {
 class RegistryTree {
  public:
   // Any text is accepted; lines that make no sense are skipped.
+  RegistryTree();
   static RegistryTree Parse(std::string_view text);
   std::string Text() const;
 
@@ -47,10 +50,10 @@ class RegistryTree {
   bool Remove(RegistryRoot root, const std::string& path);
 
  private:
-  RegistryNode& Root(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? machine_ : user_; }
+  RegistryNode& Root(RegistryRoot root) { return roots_[static_cast<size_t>(root)]; }
 
-  RegistryNode machine_{"HKEY_LOCAL_MACHINE", {}, {}};
-  RegistryNode user_{"HKEY_CURRENT_USER", {}, {}};
+  // One node per root, in the order of kRegistryRoots.
+  std::array<RegistryNode, std::size(kRegistryRoots)> roots_;
 };
 
 // The key names of a path, without empty ones.

@@ -8,7 +8,21 @@
 namespace platform {
 namespace {
 
-HKEY RootHandle(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+HKEY RootHandle(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::LocalMachine:
+      return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::ClassesRoot:
+      return HKEY_CLASSES_ROOT;
+    case RegistryRoot::Users:
+      return HKEY_USERS;
+    case RegistryRoot::CurrentConfig:
+      return HKEY_CURRENT_CONFIG;
+    case RegistryRoot::CurrentUser:
+      break;
+  }
+  return HKEY_CURRENT_USER;
+}
 
 // Windows wants key paths without a leading backslash.
 std::string Relative(const std::string& path) { return !path.empty() && path[0] == '\\' ? path.substr(1) : path; }
@@ -76,8 +90,24 @@ std::string RegistryKey::ReadString(const std::string& name) const {
 }
 
 void RegistryKey::WriteString(const std::string& name, const std::string& value) {
-  if (!impl_ || RegSetValueExA(impl_->handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                               static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS)
+  PutValue(name, REG_SZ, std::string(value.c_str(), value.size() + 1));
+}
+
+void RegistryKey::WriteInteger(const std::string& name, uint32_t value) {
+  PutValue(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+std::optional<uint32_t> RegistryKey::ReadInteger(const std::string& name) const {
+  DWORD type = 0, value = 0, size = sizeof value;
+  if (!impl_ || RegQueryValueExA(impl_->handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                 &size) != ERROR_SUCCESS || type != REG_DWORD)
+    return std::nullopt;
+  return value;
+}
+
+void RegistryKey::PutValue(const std::string& name, unsigned type, const std::string& data) {
+  if (!impl_ || RegSetValueExA(impl_->handle, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                               static_cast<DWORD>(data.size())) != ERROR_SUCCESS)
     throw ERegistryException("Failed to set data for '" + name + "'");
 }
 

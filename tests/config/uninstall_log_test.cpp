@@ -28,7 +28,7 @@ TEST_F(UninstallLogTest, RecordsEachKindInItsSectionInOrder) {
   log.WriteProgramFolder("C:\\Menu\\Programs\\Acme\\Tools");
   log.WriteProgramFolder("C:\\Menu\\Programs\\Acme");
   log.WriteShortcut("C:\\Menu\\Programs\\Acme\\Tools\\My App.lnk");
-  log.WriteIniFile("C:\\WINDOWS", "acme.ini");
+  log.WriteIniFile("C:\\WINDOWS\\acme.ini");
   log.WriteRegistryKey("HKEY_CURRENT_USER\\Software\\Acme", "Settings");
   log.WriteTitle("My App");
 

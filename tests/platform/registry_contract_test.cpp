@@ -62,6 +62,26 @@ TEST_F(RegistryContract, DeleteRemovesTheKeyWithEverythingBelow) {
 TEST_F(RegistryContract, RootsAreSeparate) {
   platform::CreateRegistryKey(RegistryRoot::CurrentUser, base_);
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, base_));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, base_));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentConfig, base_));
+}
+
+TEST_F(RegistryContract, ClassesRootKeepsItsOwnKeys) {
+  const std::string path = ".tolvane-test-" + base_.substr(base_.rfind('\\') + 1);
+  RegistryKey::OpenOrCreate(RegistryRoot::ClassesRoot, path).WriteString("", "Tolvane.Test");
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::ClassesRoot, path, ""), "Tolvane.Test");
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, path));
+  EXPECT_TRUE(platform::DeleteRegistryKey(RegistryRoot::ClassesRoot, path));
+}
+
+TEST_F(RegistryContract, NumbersRoundTripAndReadOnlyAsNumbers) {
+  RegistryKey key = RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, base_);
+  key.WriteInteger("Size", 0x12345678);
+  key.WriteString("Text", "7");
+  EXPECT_EQ(RegistryKey::Open(RegistryRoot::CurrentUser, base_).ReadInteger("size"), 0x12345678u);
+  EXPECT_EQ(key.ReadInteger("Text"), std::nullopt);
+  EXPECT_EQ(key.ReadInteger("Missing"), std::nullopt);
+  EXPECT_THROW(key.ReadString("Size"), platform::ERegistryException);
 }
 
 // Values of other types can only be put by the emulation's test control.

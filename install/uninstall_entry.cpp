@@ -1,0 +1,34 @@
+#include "install/uninstall_entry.h"
+
+#include <cstdio>
+
+#include "app/command_lines.h"
+#include "platform/registry.h"
+
+namespace install {
+
+std::string UninstallKeyPath(const std::string& title) { return std::string(kUninstallKey) + "\\" + title; }
+
+std::string InstallDateText(const platform::LocalTime& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+  return text;
+}
+
+void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes) {
+  if (title.empty()) return;
+  platform::RegistryKey key =
+      platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::LocalMachine, UninstallKeyPath(title));
+  if (!key.IsOpen()) return;
+  const std::string setupProgram = installFolder + kSetupProgramName;
+  key.WriteString("DisplayName", title);
+  key.WriteString("UninstallString", setup::BuildCommandLine(setupProgram, title));
+  key.WriteString("InstallLocation", installFolder);
+  key.WriteString("DisplayIcon", setupProgram);
+  key.WriteInteger("NoModify", 1);
+  key.WriteInteger("NoRepair", 1);
+  key.WriteInteger("EstimatedSize", installedKilobytes);
+  key.WriteString("InstallDate", InstallDateText(platform::CurrentLocalTime()));
+}
+
+}  // namespace install
