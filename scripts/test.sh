@@ -28,6 +28,7 @@ windows_x64_tests() {
   sh "$root/tests/platform/check_wine_links.sh" "$root/build/windows-x64"
   bash "$root/scripts/main-job-sample.sh" "$root/build/windows-x64" "$root/build/windows-x64/sample"
   bash "$root/scripts/pack-round-trip.sh" "$root/build/windows-x64"
+  bash "$root/tests/wine/wizard_walk.sh" "$root/build/windows-x64"
   /usr/lib/wine/wineserver -k || true
   rm -rf "$WINEPREFIX"
 }

@@ -1,0 +1,11 @@
+// setup.exe's entry: the setup program on real windows.
+#include <string>
+#include <vector>
+
+#include "ui/win32/win32_backend.h"
+#include "wizard/setup_program.h"
+
+int main(int argc, char** argv) {
+  ui::win32::Win32Backend backend;
+  return wizard::RunSetupProgram(backend, std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,530 @@
+// Drives the real setup.exe the way a person would, with window messages
+// only (a bare X server has no window manager to give a window the focus, so
+// no key presses): starts the program, waits for the extraction dialog and
+// the full-screen wizard, walks the pages, reads their controls back and
+// takes a screenshot of each. Every wait has a time limit; on any failure
+// the setup process is ended and the driver exits with 1.
+//
+// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO]
+// Scenarios: walk (the default), missing-disk, welcome-to-finished, uninstall.
+#include <windows.h>
+#include <commctrl.h>
+#include <wincodec.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kMessageTimeout = 2s;   // for one message to the setup's windows
+constexpr auto kWindowTimeout = 20s;   // for a window or page to appear
+constexpr auto kExitTimeout = 20s;     // for the process to end after the last step
+constexpr auto kPaintSettle = 300ms;   // after the setup turned idle, before a screenshot
+const char kNameProperty[] = "TolvaneName";  // a global atom naming the control
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void Note(const std::string& text) {
+  std::printf("gui_driver: %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+// Polls until found returns true; fails with what after limit.
+void WaitUntil(const std::function<bool()>& found, std::chrono::milliseconds limit, const std::string& what) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!found()) {
+    if (std::chrono::steady_clock::now() > end) throw Failure("timed out waiting for " + what);
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+class SetupProcess {
+ public:
+  SetupProcess(const std::string& exe) {
+    std::string folder = exe.substr(0, exe.find_last_of("\\/") + 1);
+    std::string line = "\"" + exe + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &info_))
+      throw Failure("cannot start " + exe + ", error " + std::to_string(GetLastError()));
+  }
+  ~SetupProcess() {
+    if (Running()) {
+      Note("ending the setup process");
+      TerminateProcess(info_.hProcess, 2);
+      WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+  DWORD Id() const { return info_.dwProcessId; }
+  HANDLE Handle() const { return info_.hProcess; }
+  DWORD ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// The window's text; empty when its thread is too busy to answer in time.
+std::string TextOf(HWND window) {
+  char text[4096] = "";
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                           static_cast<UINT>(std::chrono::milliseconds(kMessageTimeout).count()), &length))
+    return "";
+  return std::string(text, length);
+}
+
+LRESULT Ask(HWND window, UINT message, WPARAM w = 0, LPARAM l = 0) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, message, w, l, SMTO_ABORTIFHUNG,
+                           static_cast<UINT>(std::chrono::milliseconds(kMessageTimeout).count()), &result))
+    throw Failure("window does not answer message " + std::to_string(message));
+  return static_cast<LRESULT>(result);
+}
+
+std::string NameOf(HWND window) {
+  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(window, kNameProperty)));
+  char name[256] = "";
+  return atom && GlobalGetAtomNameA(atom, name, sizeof name) ? name : "";
+}
+
+std::string ClassOf(HWND window) {
+  char name[256] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// The visible top-level windows of the process.
+std::vector<HWND> TopWindows(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  } search{process, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The first descendant of root named name (visible ones only when asked).
+HWND Named(HWND root, const std::string& name, bool visibleOnly = true) {
+  struct Search {
+    std::string name;
+    bool visibleOnly;
+    HWND found = nullptr;
+  } search{name, visibleOnly};
+  EnumChildWindows(
+      root,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (NameOf(window) != s->name || (s->visibleOnly && !IsWindowVisible(window))) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND Require(HWND root, const std::string& name) {
+  HWND window = Named(root, name);
+  if (!window) throw Failure("no visible control " + name);
+  return window;
+}
+
+// Presses a button as its parent hears a click: WM_COMMAND with BN_CLICKED,
+// posted so that a long-running click does not hold the driver.
+void Press(HWND root, const std::string& name) {
+  HWND button = Require(root, name);
+  if (!IsWindowEnabled(button)) throw Failure(name + " is disabled");
+  Note("pressing " + name + " \"" + TextOf(button) + "\"");
+  PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+}
+
+// The rows of a list view of another process: its memory holds the item
+// structure and the text buffer the control fills.
+struct ListRow {
+  std::string caption;
+  std::string where;
+  bool checked;
+  bool operator==(const ListRow&) const = default;
+};
+
+std::vector<ListRow> ListRows(HANDLE process, HWND list) {
+  constexpr SIZE_T kText = 512;
+  auto* remote = static_cast<char*>(
+      VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!remote) throw Failure("cannot reach the setup's memory");
+  std::vector<ListRow> rows;
+  auto column = [&](int row, int sub) {
+    LVITEMA item{};
+    item.iSubItem = sub;
+    item.pszText = remote + sizeof(LVITEMA);
+    item.cchTextMax = kText;
+    WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+    Ask(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
+    char text[kText] = "";
+    ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
+    return std::string(text);
+  };
+  auto count = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
+  for (int row = 0; row < count; ++row) {
+    auto state = Ask(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
+    rows.push_back({column(row, 0), column(row, 1), ((state & LVIS_STATEIMAGEMASK) >> 12) == 2});
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return rows;
+}
+
+// A copy of the screen (the wine desktop) cut to rect, saved as PNG.
+void SaveScreenshot(const RECT& rect, const std::string& path) {
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+
+  IWICImagingFactory* factory = nullptr;
+  IWICStream* stream = nullptr;
+  IWICBitmapEncoder* encoder = nullptr;
+  IWICBitmapFrameEncode* frame = nullptr;
+  std::wstring widePath(path.begin(), path.end());
+  WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+  bool saved =
+      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                 reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateStream(&stream)) &&
+      SUCCEEDED(stream->InitializeFromFilename(widePath.c_str(), GENERIC_WRITE)) &&
+      SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+      SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+      SUCCEEDED(frame->WritePixels(height, width * 4, width * height * 4, static_cast<BYTE*>(bits))) &&
+      SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  for (IUnknown* object : std::initializer_list<IUnknown*>{frame, encoder, stream, factory})
+    if (object) object->Release();
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  if (!saved) throw Failure("cannot write the screenshot " + path);
+  Note("screenshot " + path);
+}
+
+RECT WindowRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// The first message box of the process, or null.
+HWND MessageBoxOf(DWORD process) {
+  for (HWND window : TopWindows(process))
+    if (ClassOf(window) == "#32770") return window;
+  return nullptr;
+}
+
+class Walk {
+ public:
+  Walk(SetupProcess& setup, std::string shots) : setup_(setup), shots_(std::move(shots)) {}
+
+  // Waits for found; a message box nobody expected or the end of the
+  // process fails the wait at once.
+  void Await(const std::function<bool()>& found, const std::string& what) {
+    WaitUntil(
+        [&] {
+          if (HWND box = MessageBoxOf(setup_.Id()))
+            throw Failure("unexpected message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\" while waiting for " +
+                          what);
+          if (!setup_.Running()) throw Failure("setup ended while waiting for " + what);
+          return found();
+        },
+        kWindowTimeout, what);
+  }
+
+  HWND AwaitTopWindow(const std::string& name) {
+    HWND found = nullptr;
+    std::string seen;
+    try {
+      Await(
+          [&] {
+            seen.clear();
+            for (HWND window : TopWindows(setup_.Id())) {
+              if (NameOf(window) == name) found = window;
+              seen += " [" + ClassOf(window) + " \"" + NameOf(window) + "\" \"" + TextOf(window) + "\"]";
+            }
+            return found != nullptr;
+          },
+          "the window " + name);
+    } catch (const Failure& failure) {
+      throw Failure(std::string(failure.what()) + "; the setup's windows:" + seen);
+    }
+    return found;
+  }
+
+  void AwaitPage(HWND screen, const std::string& page) {
+    Await([&] { return Named(screen, page) != nullptr; }, "the page " + page);
+    Note("on page " + page);
+  }
+
+  // Lets the setup finish painting first: it is idle once it waits for
+  // input with nothing left to do, paint included.
+  // Presses a button once it shows: page-entry actions may still be at work.
+  void Click(HWND screen, const std::string& name) {
+    Await([&] { return Named(screen, name) != nullptr; }, name + " to show");
+    Press(screen, name);
+  }
+
+  void Screenshot(const std::string& name, const RECT& rect) {
+    WaitForInputIdle(setup_.Handle(), static_cast<DWORD>(std::chrono::milliseconds(kMessageTimeout).count()));
+    std::this_thread::sleep_for(kPaintSettle);
+    SaveScreenshot(rect, shots_ + name + ".png");
+  }
+
+  void ScreenshotOfScreen(const std::string& name) {
+    Screenshot(name, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  }
+
+  // The extraction dialog, caught while it shows its progress: the setup's
+  // thread is held still for the picture.
+  void CatchExtractionDialog() {
+    HWND dialog = AwaitTopWindow("UNZIP");
+    Note("extraction dialog \"" + TextOf(dialog) + "\"");
+    Expect(TextOf(dialog) == "Tolvane - Setup", "the extraction dialog's caption");
+    HWND bar = Named(dialog, "ProgressBar1");
+    if (!bar) throw Failure("no progress bar on the extraction dialog");
+    DWORD threadId = GetWindowThreadProcessId(dialog, nullptr);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    SuspendThread(thread);
+    RECT rect = WindowRect(dialog);
+    bool shown = IsWindowVisible(dialog);
+    if (shown) SaveScreenshot(rect, shots_ + "01-extraction.png");  // as it is: the thread is held
+    ResumeThread(thread);
+    CloseHandle(thread);
+    if (!shown) throw Failure("the extraction dialog closed before its picture was taken");
+  }
+
+  // Waits for the message box whose text contains text, takes its picture
+  // when asked, and presses its button (IDOK, IDCANCEL, ...).
+  void AnswerMessageBox(const std::string& text, int button, const std::string& screenshot = "") {
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+          box = MessageBoxOf(setup_.Id());
+          if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
+          return box && TextOf(GetDlgItem(box, 0xFFFF)).find(text) != std::string::npos;
+        },
+        kWindowTimeout, "the message box \"" + text + "\"");
+    Note("message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\"");
+    if (!screenshot.empty()) Screenshot(screenshot, WindowRect(box));
+    HWND pressed = GetDlgItem(box, button);
+    if (!pressed) throw Failure("the message box has no button " + std::to_string(button));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
+    WaitUntil([&] { return !IsWindow(box); }, kWindowTimeout, "the message box to close");
+  }
+
+  // A set whose second segment is missing: two requests for the disk, the
+  // segment reader's own box (cancelled), the error, and the end.
+  void RunMissingDisk() {
+    AwaitTopWindow("UNZIP");
+    AnswerMessageBox("Please Insert Disk #2 into Floppy Drive.", IDOK, "06-insert-disk");
+    AnswerMessageBox("Please Insert Disk #2 into Floppy Drive.", IDOK);
+    AnswerMessageBox("", IDCANCEL, "07-missing-segment");
+    AnswerMessageBox("Error Expanding Files!!", IDOK, "08-error-expanding");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the failed extraction");
+  }
+
+  // A set whose install.cfg asks for the restart option: the welcome page
+  // opens first; the wizard is walked on to the Finished page, whose button
+  // ends the program.
+  void RunWelcomeToFinished() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "page1");
+    ExpectVisible(screen, "Back1", false);
+    ExpectVisible(screen, "Next1", true);
+    ScreenshotOfScreen("09-welcome");
+    Click(screen, "Next1");
+    AwaitPage(screen, "Page2");
+    ExpectVisible(screen, "Back1", true);
+    Click(screen, "Accept");
+    for (const char* page : {"Page3", "Page4", "ReadyToInstall"}) {
+      AwaitPage(screen, page);
+      Click(screen, "Next1");
+    }
+    AwaitPage(screen, "Finished");
+    ExpectVisible(screen, "LaunchItOption", true);
+    ExpectVisible(screen, "Panel1", false);
+    ScreenshotOfScreen("10-finished");
+    Click(screen, "Finished1");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Finished");
+  }
+
+  // Started in a folder with an uninstall log that names no installation:
+  // the uninstall page offers only to exit.
+  void RunUninstallWithoutInformation() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "Uninstaller");
+    AwaitState([&] { return TextOf(Require(screen, "Remove")) == "EXIT"; }, "Remove button captioned EXIT");
+    AwaitState([&] { return TextOf(Require(screen, "TextInfo1")) == "No Uninstall Information Found!!"; },
+               "first heading line");
+    ScreenshotOfScreen("11-uninstall");
+    Click(screen, "Remove");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after EXIT");
+  }
+
+  void Expect(bool condition, const std::string& what) {
+    if (!condition) throw Failure("wrong " + what);
+    Note("checked " + what);
+  }
+
+  // A page shows before its entry actions have run: state is awaited, not
+  // read once.
+  void AwaitState(const std::function<bool()>& holds, const std::string& what) {
+    Await(holds, what);
+    Note("checked " + what);
+  }
+
+  void ExpectVisible(HWND screen, const std::string& name, bool visible) {
+    AwaitState([&] { return (Named(screen, name) != nullptr) == visible; }, name + (visible ? " shown" : " hidden"));
+  }
+
+  void Run() {
+    CatchExtractionDialog();
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    RECT full = WindowRect(screen);
+    Expect(full.left == 0 && full.top == 0 && full.right == GetSystemMetrics(SM_CXSCREEN) &&
+               full.bottom == GetSystemMetrics(SM_CYSCREEN),
+           "setup screen covering the whole screen");
+
+    AwaitPage(screen, "Page2");  // the sample has a licence and no restart option: page 1 first
+    ExpectVisible(screen, "Accept", true);
+    ExpectVisible(screen, "decline", true);
+    ExpectVisible(screen, "Next1", false);
+    ExpectVisible(screen, "Back1", false);
+    AwaitState([&] { return TextOf(Require(screen, "LicenseMemo")).rfind("Tolvane Sample Notes", 0) == 0; },
+               "licence text in LicenseMemo");
+    ScreenshotOfScreen("02-licence");
+    Click(screen, "Accept");
+
+    AwaitPage(screen, "Page3");
+    HWND folderEdit = FindWindowExA(Require(screen, "Main_Dir"), nullptr, "Edit", nullptr);
+    AwaitState([&] { return folderEdit && TextOf(folderEdit).find("Tolvane Sample Notes") != std::string::npos; },
+               "installation folder in Main_Dir");
+    Note("installation folder \"" + TextOf(folderEdit) + "\"");
+    ExpectVisible(screen, "Back1", true);
+    ScreenshotOfScreen("03-destination");
+    Click(screen, "Next1");
+
+    AwaitPage(screen, "Page4");
+    const std::vector<ListRow> expected = {
+        {"Sample Notes", "StartMenu", true}, {"Sample Notes", "Desktop", true},
+        {"Sample Notes", "Quick Launch", false}, {"Read Me", "StartMenu", true},
+        {"Read Me", "Desktop", false}, {"Read Me", "Quick Launch", false},
+    };
+    std::vector<ListRow> rows;
+    auto describe = [](const std::vector<ListRow>& list) {
+      std::string text;
+      for (const ListRow& row : list)
+        text += " [" + row.caption + ", " + row.where + ", " + (row.checked ? "checked" : "unchecked") + "]";
+      return text;
+    };
+    try {
+      AwaitState(
+          [&] {
+            rows = ListRows(setup_.Handle(), Require(screen, "ListView1"));
+            return rows == expected;
+          },
+          "shortcut rows" + describe(expected));
+    } catch (const Failure& failure) {
+      throw Failure(std::string(failure.what()) + "; the list shows" + describe(rows));
+    }
+    ScreenshotOfScreen("04-shortcuts");
+    Click(screen, "Next1");
+
+    AwaitPage(screen, "ReadyToInstall");
+    AwaitState([&] { return TextOf(Require(screen, "Memo3")).rfind("Install To: ", 0) == 0; }, "summary in Memo3");
+    ScreenshotOfScreen("05-summary");
+
+    Click(screen, "Back1");
+    AwaitPage(screen, "Page4");
+    Click(screen, "Back1");
+    AwaitPage(screen, "Page3");
+    Click(screen, "Back1");
+    AwaitPage(screen, "Page2");
+    ExpectVisible(screen, "Back1", false);
+    Click(screen, "Cancel1");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Cancel");
+    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+  }
+
+ private:
+  SetupProcess& setup_;
+  std::string shots_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, void (Walk::*)()> scenarios = {
+      {"walk", &Walk::Run},
+      {"missing-disk", &Walk::RunMissingDisk},
+      {"welcome-to-finished", &Walk::RunWelcomeToFinished},
+      {"uninstall", &Walk::RunUninstallWithoutInformation},
+  };
+  const std::string scenario = argc > 3 ? argv[3] : "walk";
+  if (argc < 3 || argc > 4 || !scenarios.contains(scenario)) {
+    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | "
+                         "welcome-to-finished | uninstall]\n");
+    return 2;
+  }
+  CoInitialize(nullptr);
+  const std::string shots = std::string(argv[2]) + "\\";
+  try {
+    SetupProcess setup(argv[1]);
+    Note("started setup, process " + std::to_string(setup.Id()));
+    Walk walk(setup, shots);
+    try {
+      (walk.*scenarios.at(scenario))();
+    } catch (const Failure&) {
+      walk.ScreenshotOfScreen("failure");  // what the screen showed, before the setup is ended
+      throw;
+    }
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "gui_driver: FAILED: %s\n", failure.what());
+    return 1;
+  }
+  Note(scenario + " complete");
+  return 0;
+}

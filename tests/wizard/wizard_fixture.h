@@ -1,0 +1,70 @@
+// Drives the setup program on the headless backend the way a person does:
+// start it in a setup folder, click buttons that can be seen, read pages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/setup_support/setup_folder.h"
+#include "tests/support/test_folder.h"
+#include "ui/headless/headless_backend.h"
+#include "wizard/setup_program.h"
+
+namespace wizard {
+
+// A small setup: install.cfg of the given lines, two payload files, and a
+// licence when asked for.
+inline support::SetupPayload SmallSetup(bool licence, const std::string& installCfg = "") {
+  support::SetupPayload payload;
+  payload.installCfg = "[Setup Screen]\nText Line 1=Small App\n" + installCfg;
+  payload.finstallCfg = "Installation Directory,app.exe\r\nInstallation Directory,readme.txt\r\n";
+  payload.files = {{"app.exe", "MZ app"}, {"readme.txt", "read me"}};
+  if (licence) payload.files.emplace_back("license.txt", "Line one\r\nLine two\r\n");
+  payload.method = compress::TCompressionMethod::coNone;
+  return payload;
+}
+
+class WizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousFolder_ = platform::CurrentFolder();
+    ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+  }
+  void TearDown() override {
+    program.reset();
+    platform::ChangeFolder(previousFolder_);
+    EXPECT_TRUE(backend.Surprises().empty());
+    EXPECT_EQ(backend.UnusedAnswers(), 0u);
+  }
+
+  // Starts the program in the current folder; false when it ended at once.
+  bool Start(const std::vector<std::string>& args = {}) {
+    program = std::make_unique<SetupProgram>(backend, args);
+    return program->Start();
+  }
+  bool StartWith(const support::SetupPayload& payload) {
+    support::WriteSetupFolder(setupDir.Path(), payload);
+    return Start();
+  }
+  TDisplayScreen& Screen() { return program->Screen(); }
+  setup::TSetupState& State() { return program->State(); }
+  int Page() { return Screen().Notebook1->PageIndex(); }
+  // A click on a button the person can see.
+  static void Click(ui::Button& button) {
+    ASSERT_TRUE(button.Showing()) << button.Name() << " is not showing";
+    button.Click();
+  }
+
+  support::TestFolder setupDir;
+  ui::headless::HeadlessBackend backend;
+  std::unique_ptr<SetupProgram> program;
+
+ private:
+  std::string previousFolder_;
+};
+
+}  // namespace wizard

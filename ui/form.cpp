@@ -1,0 +1,56 @@
+#include "ui/form.h"
+
+namespace ui {
+
+Form::Form(Backend& backend, Control* parent) : Control(backend, parent) { SetVisible(false); }
+
+void Form::SetBorder(FormBorder border) {
+  border_ = border;
+  Changed(Property::Appearance);
+}
+
+void Form::SetMaximized(bool maximized) {
+  maximized_ = maximized;
+  Changed(Property::Appearance);
+}
+
+void Form::SetCentered(bool centered) {
+  centered_ = centered;
+  Changed(Property::Appearance);
+}
+
+void Form::ShowForm() {
+  const Size screen = GetBackend().ScreenSize();
+  if (maximized_) {
+    SetBounds({0, 0, screen.Width, screen.Height});
+  } else if (centered_) {
+    SetPlace(screen.Width / 2 - Width() / 2, screen.Height / 2 - Height() / 2);
+  }
+  Show();
+  if (OnShow) OnShow();
+}
+
+void Form::Close() {
+  if (closed_) return;
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(canClose);
+  if (!canClose) return;
+  if (OnClose) OnClose();
+  closed_ = true;
+  Hide();
+}
+
+void Form::Resized() {
+  if (OnResize) OnResize();
+}
+
+void Application::SetTitle(const std::string& title) {
+  title_ = title;
+  backend_.SetApplicationTitle(title);
+}
+
+void Application::Run() { backend_.RunMessageLoop(*this); }
+
+bool Application::Finished() const { return terminated_ || (mainForm_ && mainForm_->Closed()); }
+
+}  // namespace ui

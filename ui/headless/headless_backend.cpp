@@ -1,0 +1,161 @@
+#include "ui/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "ui/builtin_pictures.h"
+#include "ui/form.h"
+#include "ui/progress_controls.h"
+
+namespace ui::headless {
+
+namespace {
+
+// Keeps nothing: the control holds the state.
+class HeadlessPeer : public Peer {
+ public:
+  void Changed(Property) override {}
+};
+
+// A timer that never stops would keep the loop going for ever.
+constexpr int kMaxTimerTicks = 10000;
+
+const char* KindName(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::Message: return "message";
+    case DialogKind::YesNoAll: return "yes/no/all";
+    case DialogKind::Retry: return "retry";
+    case DialogKind::InputText: return "input";
+    case DialogKind::BrowseForFolder: return "browse";
+  }
+  return "?";
+}
+
+Timer* FirstRunningTimer(Control& control) {
+  if (control.Kind() == ControlKind::Timer) {
+    auto& timer = static_cast<Timer&>(control);
+    if (timer.Running()) return &timer;
+  }
+  for (auto& child : control.Children()) {
+    if (Timer* timer = FirstRunningTimer(*child)) return timer;
+  }
+  return nullptr;
+}
+
+uint32_t Little(const uint8_t* bytes, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+}  // namespace
+
+Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth) {
+  const int charHeight = font.Height < 0 ? -font.Height : font.Height - font.Height / 9;
+  const int charWidth = std::max(1, charHeight / 2);
+  const int lineHeight = charHeight + charHeight / 8;
+  if (wrapWidth <= 0) return {static_cast<int>(text.size()) * charWidth, lineHeight};
+  const int perLine = std::max(1, wrapWidth / charWidth);
+  int lines = 1;
+  int used = 0;
+  int widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const int word = static_cast<int>(end - start);
+    const int needed = used == 0 ? word : used + 1 + word;
+    if (used > 0 && needed > perLine) {
+      ++lines;
+      used = word;
+    } else {
+      used = needed;
+    }
+    widest = std::max(widest, used);
+    start = end + 1;
+  }
+  return {widest * charWidth, lines * lineHeight};
+}
+
+Size PictureFileSize(const std::string& path) {
+  platform::File file = platform::File::Open(path, platform::OpenMode::ReadDenyWrite);
+  uint8_t header[26] = {};
+  const int64_t read = file.IsOpen() ? file.Read(header, sizeof header) : -1;
+  if (read >= 10 && (std::equal(header, header + 6, "GIF87a") || std::equal(header, header + 6, "GIF89a"))) {
+    return {static_cast<int>(Little(header + 6, 2)), static_cast<int>(Little(header + 8, 2))};
+  }
+  if (read >= 26 && header[0] == 'B' && header[1] == 'M') {
+    if (Little(header + 14, 4) == 12) {  // the old core header: 16-bit sizes
+      return {static_cast<int>(Little(header + 18, 2)), static_cast<int>(Little(header + 20, 2))};
+    }
+    const auto height = static_cast<int32_t>(Little(header + 22, 4));
+    return {static_cast<int>(Little(header + 18, 4)), height < 0 ? -height : height};
+  }
+  throw EPictureError("Unreadable picture " + path);
+}
+
+std::unique_ptr<Peer> HeadlessBackend::CreatePeer(Control&) { return std::make_unique<HeadlessPeer>(); }
+
+Size HeadlessBackend::MeasureText(const Font& font, const std::string& text, int wrapWidth) {
+  return HeadlessTextExtent(font, text, wrapWidth);
+}
+
+Size HeadlessBackend::PictureSize(const PictureSource& source) {
+  if (source.from == PictureSource::From::File) return PictureFileSize(source.name);
+  for (const BuiltinPicture& picture : kBuiltinPictures) {
+    if (source.from == PictureSource::From::Builtin && source.name == picture.name) return picture.designedSize;
+  }
+  throw EPictureError("No picture " + source.name);
+}
+
+void HeadlessBackend::ProcessMessages() {
+  ++messagePasses_;
+  if (OnProcessMessages) OnProcessMessages();
+}
+
+void HeadlessBackend::RunMessageLoop(Application& application) {
+  for (int ticks = 0; !application.Finished() && ticks < kMaxTimerTicks; ++ticks) {
+    Timer* timer = application.MainForm() ? FirstRunningTimer(*application.MainForm()) : nullptr;
+    if (!timer) return;
+    timer->Tick();
+  }
+}
+
+ScriptedAnswer HeadlessBackend::Answer(DialogKind kind, const std::string& text) {
+  dialogs_.push_back({kind, text});
+  if (!script_.empty() && script_.front().kind == kind &&
+      (script_.front().expectedText.empty() || script_.front().expectedText == text)) {
+    ScriptedAnswer answer = script_.front();
+    script_.pop_front();
+    if (answer.beforeAnswer) answer.beforeAnswer();
+    return answer;
+  }
+  const std::string surprise = std::string("unexpected ") + KindName(kind) + " dialog: " + text;
+  std::fprintf(stderr, "%s\n", surprise.c_str());
+  surprises_.push_back(surprise);
+  return {kind, text, false, "", YesNoAllAnswer::Cancel, nullptr};
+}
+
+void HeadlessBackend::ShowMessage(const std::string& text) { Answer(DialogKind::Message, text); }
+
+YesNoAllAnswer HeadlessBackend::AskYesNoAll(const std::string& text) {
+  return Answer(DialogKind::YesNoAll, text).choice;
+}
+
+bool HeadlessBackend::AskRetry(const std::string& text) { return Answer(DialogKind::Retry, text).accept; }
+
+bool HeadlessBackend::InputText(const std::string&, const std::string& prompt, std::string& text) {
+  const ScriptedAnswer answer = Answer(DialogKind::InputText, prompt);
+  if (answer.accept) text = answer.input;
+  return answer.accept;
+}
+
+bool HeadlessBackend::BrowseForFolder(const std::string& title, std::string& folder) {
+  const ScriptedAnswer answer = Answer(DialogKind::BrowseForFolder, title);
+  if (answer.accept) folder = answer.input;
+  return answer.accept;
+}
+
+}  // namespace ui::headless

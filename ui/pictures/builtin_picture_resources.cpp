@@ -1,0 +1,17 @@
+// The built-in pictures as resources of the running program.
+#include <windows.h>
+
+#include "ui/builtin_picture_data.h"
+
+namespace ui {
+
+std::span<const uint8_t> BuiltinPictureBytes(const std::string& name) {
+  constexpr int kFirstId = 100;  // as in pictures.rc
+  const int index = BuiltinPictureIndex(name);
+  HRSRC resource = index < 0 ? nullptr : FindResourceA(nullptr, MAKEINTRESOURCEA(kFirstId + index), RT_RCDATA);
+  HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
+  if (!loaded) return {};
+  return {static_cast<const uint8_t*>(LockResource(loaded)), SizeofResource(nullptr, resource)};
+}
+
+}  // namespace ui

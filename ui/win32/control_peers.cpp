@@ -1,0 +1,492 @@
+// Peers of the controls that show or take something: labels (shadowed and
+// transparent ones included), buttons, radio buttons and check boxes, the
+// report list, the read-only text box, the progress bar, the timer,
+// pictures, the animated GIF view and the folder edit.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/shell.h"
+#include "ui/buttons.h"
+#include "ui/folder_edit.h"
+#include "ui/list_view.h"
+#include "ui/pictures.h"
+#include "ui/progress_controls.h"
+#include "ui/text_controls.h"
+#include "ui/win32/drawing.h"
+#include "ui/win32/peers.h"
+#include "ui/win32/win32_backend.h"
+
+namespace ui::win32 {
+namespace {
+
+UINT LabelFormat(const Label& label) {
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS | (label.WordWrap() ? DT_WORDBREAK : 0);
+  if (label.Alignment() == TextAlignment::Center) format |= DT_CENTER;
+  if (label.Alignment() == TextAlignment::Right) format |= DT_RIGHT;
+  return format;
+}
+
+class LabelPeer : public WindowPeer {
+ public:
+  LabelPeer(Win32Backend& backend, Label& label) : WindowPeer(backend, label), label_(label) {
+    CreateWindowFor(OwnWindowClass(), 0);
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Appearance) InvalidateRect(Handle(), nullptr, FALSE);
+  }
+  void Paint(HDC dc, const RECT& client) override {
+    if (label_.Transparent()) {
+      PaintParentBackground(dc, client);
+    } else {
+      PaintBackground(dc, client);
+    }
+    HGDIOBJ oldFont = SelectObject(dc, FontHandle());
+    SetBkMode(dc, TRANSPARENT);
+    RECT text = client;
+    const int shadow = Scale(label_.ShadowSize());
+    text.right -= shadow;
+    text.bottom -= shadow;
+    if (shadow > 0) {
+      RECT behind = text;
+      OffsetRect(&behind, shadow, shadow);
+      SetTextColor(dc, ColorRef(label_.ShadowColor()));
+      DrawTextA(dc, label_.Caption().c_str(), -1, &behind, LabelFormat(label_));
+    }
+    SetTextColor(dc, ColorRef(label_.GetFont().Color));
+    DrawTextA(dc, label_.Caption().c_str(), -1, &text, LabelFormat(label_));
+    SelectObject(dc, oldFont);
+  }
+
+ private:
+  Label& label_;
+};
+
+// Buttons report clicks through their parent, which reflects them here.
+class ButtonPeer : public WindowPeer {
+ public:
+  ButtonPeer(Win32Backend& backend, Button& button) : WindowPeer(backend, button), button_(button) {
+    CreateWindowFor(WC_BUTTONA, WS_TABSTOP | Style());
+  }
+  ~ButtonPeer() override { DropImages(); }
+
+  void Command(int notification) override {
+    if (notification == BN_CLICKED) button_.Click();
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Appearance) SendMessageA(Handle(), BM_SETSTYLE, Style(), TRUE);
+    if (what == Property::Picture) ApplyPicture();
+  }
+
+ private:
+  DWORD Style() const { return button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
+  // The picture, its bottom-left colour left out, left of the caption.
+  void ApplyPicture() {
+    DropImages();
+    Picture picture;
+    if (!DecodeSource(button_.Picture(), picture)) return;
+    MakeBottomLeftColourTransparent(picture);
+    Dib dib(picture);
+    images_ = ImageList_Create(Scale(picture.width), Scale(picture.height), ILC_COLOR32, 1, 0);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP scaled = CreateDib32(Scale(picture.width), Scale(picture.height), &bits);
+    HGDIOBJ old = SelectObject(memory, scaled);
+    dib.Draw(memory, {0, 0, Scale(picture.width), Scale(picture.height)});
+    SelectObject(memory, old);
+    ImageList_Add(images_, scaled, nullptr);
+    DeleteObject(scaled);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BUTTON_IMAGELIST list{images_, {Scale(2), 0, Scale(2), 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+    SendMessageA(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+  }
+  void DropImages() {
+    if (!images_) return;
+    BUTTON_IMAGELIST none{};
+    none.himl = reinterpret_cast<HIMAGELIST>(-1);  // BCCL_NOGLYPH: no picture
+    if (Handle()) SendMessageA(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
+    ImageList_Destroy(images_);
+    images_ = nullptr;
+  }
+
+  Button& button_;
+  HIMAGELIST images_ = nullptr;
+};
+
+class RadioButtonPeer : public WindowPeer {
+ public:
+  RadioButtonPeer(Win32Backend& backend, RadioButton& radio) : WindowPeer(backend, radio), radio_(radio) {
+    CreateWindowFor(WC_BUTTONA, WS_TABSTOP | BS_RADIOBUTTON);
+    ChangedOwn(Property::Checked);
+  }
+  void Command(int notification) override {
+    if (notification == BN_CLICKED) radio_.SetCheckedByUser();
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Checked)
+      SendMessageA(Handle(), BM_SETCHECK, radio_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+ private:
+  RadioButton& radio_;
+};
+
+class CheckBoxPeer : public WindowPeer {
+ public:
+  CheckBoxPeer(Win32Backend& backend, CheckBox& box) : WindowPeer(backend, box), box_(box) {
+    CreateWindowFor(WC_BUTTONA, WS_TABSTOP | BS_CHECKBOX);
+    ChangedOwn(Property::Checked);
+  }
+  void Command(int notification) override {
+    if (notification == BN_CLICKED) box_.SetCheckedByUser(!box_.Checked());
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Checked) SendMessageA(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+ private:
+  CheckBox& box_;
+};
+
+// The report list. The system's small-icon list is shared
+// (LVS_SHAREIMAGELISTS): the view never destroys it, and neither do we.
+class ListViewPeer : public WindowPeer {
+ public:
+  ListViewPeer(Win32Backend& backend, ListView& list) : WindowPeer(backend, list), list_(list) {
+    CreateWindowFor(WC_LISTVIEWA,
+                    WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    ApplyAppearance();
+  }
+
+  // The user ticked or cleared a row (mouse or space bar).
+  LRESULT Notify(NMHDR* header) override {
+    if (header->code != LVN_ITEMCHANGED || syncing_) return 0;
+    auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (!(change->uChanged & LVIF_STATE) || change->iItem < 0 ||
+        change->iItem >= static_cast<int>(list_.Items().size()) ||
+        ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) == 0)
+      return 0;
+    const bool checked = (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+    if (checked != list_.Items()[change->iItem].Checked) list_.SetItemCheckedByUser(change->iItem, checked);
+    return 0;
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Appearance) ApplyAppearance();
+    if (what == Property::Items) Sync();
+  }
+
+ private:
+  void ApplyAppearance() {
+    DWORD extended = LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | (list_.RowSelect() ? LVS_EX_FULLROWSELECT : 0) |
+                     (list_.CheckBoxes() ? LVS_EX_CHECKBOXES : 0);
+    syncing_ = true;
+    SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, ~0u, extended);
+    syncing_ = false;
+    if (list_.SystemSmallImages())
+      SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
+                   reinterpret_cast<LPARAM>(platform::SystemSmallImageList()));
+    Sync();  // check boxes switched on start cleared
+  }
+
+  // Makes the view's columns and rows match the control's.
+  void Sync() {
+    syncing_ = true;
+    HWND view = Handle();
+    auto columnCount = static_cast<int>(
+        SendMessageA(reinterpret_cast<HWND>(SendMessageA(view, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+    if (columnCount != static_cast<int>(list_.Columns().size())) {
+      while (columnCount > 0) SendMessageA(view, LVM_DELETECOLUMN, --columnCount, 0);
+      int index = 0;
+      for (const ListColumn& column : list_.Columns()) {
+        LVCOLUMNA entry{};
+        entry.mask = LVCF_TEXT | LVCF_WIDTH;
+        entry.cx = Scale(column.Width);
+        std::string caption = column.Caption;
+        entry.pszText = caption.data();
+        SendMessageA(view, LVM_INSERTCOLUMNA, index++, reinterpret_cast<LPARAM>(&entry));
+      }
+    }
+    const auto& items = list_.Items();
+    auto rows = static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0));
+    if (rows > static_cast<int>(items.size())) {
+      SendMessageA(view, LVM_DELETEALLITEMS, 0, 0);
+      rows = 0;
+    }
+    for (int i = rows; i < static_cast<int>(items.size()); ++i) InsertRow(i, items[i]);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+      LVITEMA state{};
+      state.stateMask = LVIS_STATEIMAGEMASK;
+      state.state = INDEXTOSTATEIMAGEMASK(items[i].Checked ? 2 : 1);
+      if (list_.CheckBoxes()) SendMessageA(view, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+    }
+    syncing_ = false;
+  }
+  void InsertRow(int index, const ListItem& item) {
+    LVITEMA row{};
+    row.mask = LVIF_TEXT | LVIF_IMAGE;
+    row.iItem = index;
+    std::string caption = item.Caption;
+    row.pszText = caption.data();
+    row.iImage = item.ImageIndex;
+    SendMessageA(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row));
+    for (size_t column = 0; column < item.SubItems.size(); ++column) {
+      LVITEMA sub{};
+      sub.iSubItem = static_cast<int>(column + 1);
+      std::string text = item.SubItems[column];
+      sub.pszText = text.data();
+      SendMessageA(Handle(), LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
+    }
+  }
+
+  ListView& list_;
+  bool syncing_ = false;
+};
+
+// A read-only edit: the user pages through it with the keyboard.
+class MemoPeer : public WindowPeer {
+ public:
+  MemoPeer(Win32Backend& backend, Memo& memo) : WindowPeer(backend, memo), memo_(memo) {
+    CreateWindowFor(WC_EDITA, Style(), WS_EX_CLIENTEDGE);
+    ApplyLines();
+  }
+  HBRUSH ControlColor(HDC dc) override {
+    SetBkColor(dc, ColorRef(memo_.Color()));
+    return brush_.Get(ColorRef(memo_.Color()));
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Lines) ApplyLines();
+    if (what == Property::Appearance) {
+      RecreateWindow(Style());  // word wrap is fixed when an edit is made
+      ApplyLines();
+    }
+  }
+
+ private:
+  DWORD Style() const {
+    return WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | (memo_.WordWrap() ? 0 : ES_AUTOHSCROLL) |
+           (memo_.ScrollBars() ? WS_VSCROLL : 0);
+  }
+  void ApplyLines() {
+    const auto& lines = memo_.Lines();
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    SetWindowTextA(Handle(), text.c_str());
+  }
+
+  Memo& memo_;
+  Brush brush_;
+};
+
+class ProgressBarPeer : public WindowPeer {
+ public:
+  ProgressBarPeer(Win32Backend& backend, ProgressBar& bar) : WindowPeer(backend, bar), bar_(bar) {
+    CreateWindowFor(PROGRESS_CLASSA, 0);
+    ChangedOwn(Property::Progress);
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what != Property::Progress) return;
+    SendMessageA(Handle(), PBM_SETRANGE32, bar_.Min(), bar_.Max());
+    SendMessageA(Handle(), PBM_SETPOS, bar_.Position(), 0);
+  }
+
+ private:
+  ProgressBar& bar_;
+};
+
+// A hidden window whose WM_TIMER ticks the timer.
+class TimerPeer : public WindowPeer {
+ public:
+  TimerPeer(Win32Backend& backend, Timer& timer) : WindowPeer(backend, timer), timer_(timer) {
+    CreateWindowFor(OwnWindowClass(), 0);
+    ChangedOwn(Property::Timer);
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what != Property::Timer) return;
+    KillTimer(Handle(), 1);
+    if (timer_.Running()) SetTimer(Handle(), 1, static_cast<UINT>(timer_.Interval()), nullptr);
+  }
+  LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
+    if (message == WM_TIMER) {
+      timer_.Tick();
+      return 0;
+    }
+    return WindowPeer::HandleMessage(message, w, l);
+  }
+
+ private:
+  Timer& timer_;
+};
+
+// A still picture or an animated GIF over its parent's background.
+class PicturePeer : public WindowPeer {
+ public:
+  PicturePeer(Win32Backend& backend, PictureControl& control) : WindowPeer(backend, control), control_(control) {
+    CreateWindowFor(OwnWindowClass(), 0);
+    ChangedOwn(Property::Picture);
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Picture || what == Property::Appearance) Load();
+    if (what == Property::Picture || what == Property::Appearance || what == Property::Visible) Animate();
+  }
+  void Paint(HDC dc, const RECT& client) override {
+    PaintParentBackground(dc, client);
+    if (frames_.empty()) return;
+    const Dib& frame = frames_[frame_ % frames_.size()];
+    RECT place = Stretched() ? client : RECT{0, 0, Scale(frame.Width()), Scale(frame.Height())};
+    frame.Draw(dc, place);
+  }
+  LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
+    if (message == WM_TIMER && !frames_.empty()) {
+      frame_ = (frame_ + 1) % frames_.size();
+      InvalidateRect(Handle(), nullptr, FALSE);
+      SetTimer(Handle(), 1, static_cast<UINT>(delays_[frame_]), nullptr);
+      return 0;
+    }
+    return WindowPeer::HandleMessage(message, w, l);
+  }
+
+ private:
+  bool Stretched() const {
+    return control_.Kind() == ControlKind::Picture && static_cast<const ui::Picture&>(control_).Stretch();
+  }
+  bool TransparentColour() const {
+    return control_.Kind() == ControlKind::Picture && static_cast<const ui::Picture&>(control_).Transparent();
+  }
+  void Load() {
+    frames_.clear();
+    delays_.clear();
+    frame_ = 0;
+    const PictureSource& source = control_.Source();
+    Animation animation;
+    if (control_.Kind() == ControlKind::GifView && source.from == PictureSource::From::File &&
+        LoadAnimation(source.name, animation)) {
+      for (const Picture& frame : animation.frames) frames_.emplace_back(frame);
+      delays_ = animation.delaysMs;
+    } else if (Picture picture; DecodeSource(source, picture)) {
+      if (TransparentColour()) MakeBottomLeftColourTransparent(picture);
+      frames_.emplace_back(picture);
+      delays_.push_back(0);
+    }
+    InvalidateRect(Handle(), nullptr, FALSE);
+  }
+  void Animate() {
+    KillTimer(Handle(), 1);
+    const bool animate = control_.Kind() == ControlKind::GifView && static_cast<GifView&>(control_).Animate();
+    if (animate && frames_.size() > 1 && control_.Visible())
+      SetTimer(Handle(), 1, static_cast<UINT>(delays_[frame_]), nullptr);
+  }
+
+  PictureControl& control_;
+  std::vector<Dib> frames_;
+  std::vector<int> delays_;
+  size_t frame_ = 0;
+};
+
+// A one-line edit and a browse button beside it, both children of our own
+// window, which hears their notifications itself.
+class FolderEditPeer : public WindowPeer {
+ public:
+  FolderEditPeer(Win32Backend& backend, FolderEdit& edit) : WindowPeer(backend, edit), edit_(edit) {
+    CreateWindowFor(OwnWindowClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    text_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_EDITA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0,
+                            0, 0, 0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                            GetModuleHandleA(nullptr), nullptr);
+    browse_ = CreateWindowExA(0, WC_BUTTONA, "...", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                              Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                              GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    SendMessageA(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    Layout();
+    ChangedOwn(Property::Text);
+  }
+
+ protected:
+  void ChangedOwn(Property what) override {
+    if (what == Property::Bounds) Layout();
+    if (what == Property::Hint) SetWindowHint(browse_, edit_.ButtonHint());
+    if (what == Property::Font) {
+      SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+      SendMessageA(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    }
+    if (what == Property::Text && !typing_) {
+      updating_ = true;
+      SetWindowTextA(text_, edit_.Text().c_str());
+      updating_ = false;
+    }
+  }
+  void Paint(HDC dc, const RECT& client) override { PaintParentBackground(dc, client); }
+  LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
+    if (message == WM_COMMAND && reinterpret_cast<HWND>(l) == text_ && HIWORD(w) == EN_CHANGE && !updating_) {
+      char text[MAX_PATH * 2] = "";
+      GetWindowTextA(text_, text, sizeof text);
+      typing_ = true;
+      edit_.SetTextByUser(text);
+      typing_ = false;
+      return 0;
+    }
+    if (message == WM_COMMAND && reinterpret_cast<HWND>(l) == browse_ && HIWORD(w) == BN_CLICKED) {
+      edit_.Browse();
+      return 0;
+    }
+    return WindowPeer::HandleMessage(message, w, l);
+  }
+
+ private:
+  void Layout() {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int button = client.bottom;  // a square button at the right end
+    MoveWindow(text_, 0, 0, client.right - button, client.bottom, TRUE);
+    MoveWindow(browse_, client.right - button, 0, button, client.bottom, TRUE);
+  }
+
+  FolderEdit& edit_;
+  HWND text_ = nullptr;
+  HWND browse_ = nullptr;
+  bool updating_ = false;  // the program sets the text: no change by the user
+  bool typing_ = false;    // the user's text goes to the control: keep the edit as it is
+};
+
+}  // namespace
+
+std::unique_ptr<Peer> MakeControlPeer(Win32Backend& backend, Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::Label: return std::make_unique<LabelPeer>(backend, static_cast<Label&>(control));
+    case ControlKind::Button: return std::make_unique<ButtonPeer>(backend, static_cast<Button&>(control));
+    case ControlKind::RadioButton:
+      return std::make_unique<RadioButtonPeer>(backend, static_cast<RadioButton&>(control));
+    case ControlKind::CheckBox: return std::make_unique<CheckBoxPeer>(backend, static_cast<CheckBox&>(control));
+    case ControlKind::ListView: return std::make_unique<ListViewPeer>(backend, static_cast<ListView&>(control));
+    case ControlKind::Memo: return std::make_unique<MemoPeer>(backend, static_cast<Memo&>(control));
+    case ControlKind::ProgressBar:
+      return std::make_unique<ProgressBarPeer>(backend, static_cast<ProgressBar&>(control));
+    case ControlKind::Timer: return std::make_unique<TimerPeer>(backend, static_cast<Timer&>(control));
+    case ControlKind::Picture:
+    case ControlKind::GifView:
+      return std::make_unique<PicturePeer>(backend, static_cast<PictureControl&>(control));
+    case ControlKind::FolderEdit:
+      return std::make_unique<FolderEditPeer>(backend, static_cast<FolderEdit&>(control));
+    default: return nullptr;
+  }
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,182 @@
+// The win32 backend: peers, measuring, the message loop and the dialogs.
+#include "ui/win32/win32_backend.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include "ui/form.h"
+#include "ui/win32/drawing.h"
+#include "ui/win32/modal_box.h"
+#include "ui/win32/peers.h"
+
+namespace ui::win32 {
+namespace {
+
+// The window a dialog belongs to: the active one of ours, if any.
+HWND DialogOwner() { return GetActiveWindow(); }
+
+// Keyboard handling of the top-level window msg is for (Tab, Enter, Escape,
+// Alt+letter); true when it took the message.
+bool KeyboardTakes(MSG& msg) {
+  HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+  return top && WindowPeer::FromHandle(top) && IsDialogMessageA(top, &msg);
+}
+
+void Dispatch(MSG& msg) {
+  if (KeyboardTakes(msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+struct BrowseState {
+  std::string selected;  // the folder selected in the tree
+  std::string chosen;    // a typed name of a folder that does not exist yet, once confirmed
+};
+
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
+  auto* state = reinterpret_cast<BrowseState*>(data);
+  switch (message) {
+    case BFFM_INITIALIZED:
+      SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(state->selected.c_str()));
+      break;
+    case BFFM_SELCHANGED: {
+      char path[MAX_PATH] = "";
+      if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
+      break;
+    }
+    case BFFM_VALIDATEFAILEDA: {
+      // A name typed into the edit that is no folder yet: made once the user confirms.
+      std::string typed = reinterpret_cast<const char*>(l);
+      if (typed.size() < 2 || (typed[1] != ':' && typed[0] != '\\'))
+        typed = state->selected + (state->selected.ends_with("\\") ? "" : "\\") + typed;
+      std::string question = "The folder " + typed + " does not exist. Create it?";
+      if (MessageBoxA(dialog, question.c_str(), "Select Directory", MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
+      state->chosen = typed;
+      return 0;
+    }
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Win32Backend::Win32Backend() {
+  comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+Win32Backend::~Win32Backend() {
+  if (comReady_) CoUninitialize();
+}
+
+std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& control) {
+  if (auto peer = MakeContainerPeer(*this, control)) return peer;
+  return MakeControlPeer(*this, control);
+}
+
+Size Win32Backend::ScreenSize() {
+  RECT area;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return {Unscale(area.right - area.left), Unscale(area.bottom - area.top)};
+}
+
+Size Win32Backend::MeasureText(const Font& font, const std::string& text, int wrapWidth) {
+  HDC screen = GetDC(nullptr);
+  HFONT handle = CreateScaledFont(font);
+  HGDIOBJ old = SelectObject(screen, handle);
+  RECT extent{0, 0, wrapWidth > 0 ? Scale(wrapWidth) : 0, 0};
+  UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : 0);
+  DrawTextA(screen, text.empty() ? " " : text.c_str(), -1, &extent, format);
+  SelectObject(screen, old);
+  DeleteObject(handle);
+  ReleaseDC(nullptr, screen);
+  // rounded up, so that scaling back gives at least the pixels measured
+  return {Unscale(extent.right + Scale(1) - 1), Unscale(extent.bottom + Scale(1) - 1)};
+}
+
+Size Win32Backend::PictureSize(const PictureSource& source) {
+  if (source.from == PictureSource::From::File) {
+    Animation animation;
+    if (!LoadAnimation(source.name, animation)) throw EPictureError("Unreadable picture " + source.name);
+    return {animation.width, animation.height};
+  }
+  Picture picture;
+  if (!DecodeSource(source, picture)) throw EPictureError("No picture " + source.name);
+  return {picture.width, picture.height};
+}
+
+void Win32Backend::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that owns it
+      return;
+    }
+    Dispatch(msg);
+  }
+}
+
+void Win32Backend::RunMessageLoop(Application& application) {
+  MSG msg;
+  while (!application.Finished()) {
+    // Waits at most a little while, so that a termination asked for outside
+    // any message is seen.
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT) == WAIT_TIMEOUT) continue;
+    while (!application.Finished() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      Dispatch(msg);
+    }
+  }
+}
+
+void Win32Backend::ShowMessage(const std::string& text) {
+  MessageBoxA(DialogOwner(), text.c_str(), title_.c_str(), MB_OK);
+}
+
+YesNoAllAnswer Win32Backend::AskYesNoAll(const std::string& text) {
+  ModalBox box{title_, text, {"&Yes", "&No", "&All"}, false, ""};
+  switch (RunModalBox(DialogOwner(), box)) {
+    case 0: return YesNoAllAnswer::Yes;
+    case 1: return YesNoAllAnswer::No;
+    case 2: return YesNoAllAnswer::All;
+    default: return YesNoAllAnswer::Cancel;
+  }
+}
+
+bool Win32Backend::AskRetry(const std::string& text) {
+  return MessageBoxA(DialogOwner(), text.c_str(), title_.c_str(), MB_OKCANCEL | MB_ICONERROR) == IDOK;
+}
+
+bool Win32Backend::InputText(const std::string& caption, const std::string& prompt, std::string& text) {
+  ModalBox box{caption, prompt, {"OK", "Cancel"}, true, text};
+  if (RunModalBox(DialogOwner(), box) != 0) return false;
+  text = box.input;
+  return true;
+}
+
+bool Win32Backend::BrowseForFolder(const std::string& title, std::string& folder) {
+  BrowseState state{folder, ""};
+  BROWSEINFOA info{};
+  info.hwndOwner = DialogOwner();
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON | BIF_EDITBOX | BIF_VALIDATE;
+  info.lpfn = BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(&state);
+  LPITEMIDLIST picked = SHBrowseForFolderA(&info);
+  if (!state.chosen.empty()) {
+    if (picked) CoTaskMemFree(picked);
+    folder = state.chosen;
+    return true;
+  }
+  if (!picked) return false;
+  char path[MAX_PATH] = "";
+  const bool ok = SHGetPathFromIDListA(picked, path);
+  CoTaskMemFree(picked);
+  if (ok) folder = path;
+  return ok;
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,301 @@
+// Windows bound to peers, scaling, fonts and double-buffered painting.
+#include "ui/win32/window_peer.h"
+
+#include <commctrl.h>
+
+#include "ui/win32/win32_backend.h"
+
+namespace ui::win32 {
+namespace {
+
+const char kPeerProperty[] = "TolvanePeer";
+const char kNameProperty[] = "TolvaneName";  // a global atom: drivers read it from outside
+
+int ScreenDpi() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    int value = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+// One tooltip window shows the hints of every control.
+HWND HintWindow() {
+  static HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                        0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return tooltip;
+}
+
+}  // namespace
+
+int Scale(int units) { return MulDiv(units, ScreenDpi(), 96); }
+int Unscale(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
+
+COLORREF ColorRef(TColor color) {
+  if (color < 0) return GetSysColor(color & 0xFF);  // 0x80000000 + system colour index
+  return static_cast<COLORREF>(color) & 0xFFFFFF;
+}
+
+HFONT CreateScaledFont(const Font& font) {
+  LOGFONTA face{};
+  // as Windows takes it: negative the character height, positive the cell height
+  face.lfHeight = font.Height < 0 ? -Scale(-font.Height) : Scale(font.Height);
+  face.lfWeight = font.Style & kFontBold ? FW_BOLD : FW_NORMAL;
+  face.lfItalic = (font.Style & kFontItalic) != 0;
+  face.lfUnderline = (font.Style & kFontUnderline) != 0;
+  face.lfStrikeOut = (font.Style & kFontStrikeOut) != 0;
+  face.lfCharSet = DEFAULT_CHARSET;
+  face.lfQuality = DEFAULT_QUALITY;
+  lstrcpynA(face.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+  return CreateFontIndirectA(&face);
+}
+
+HBRUSH Brush::Get(COLORREF colour) {
+  if (!brush_ || colour != colour_) {
+    Reset();
+    brush_ = CreateSolidBrush(colour);
+    colour_ = colour;
+  }
+  return brush_;
+}
+
+void Brush::Reset() {
+  if (brush_) DeleteObject(brush_);
+  brush_ = nullptr;
+}
+
+const char* OwnWindowClass() {
+  static const char* name = [] {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = DefWindowProcA;  // each window binds its peer's procedure on creation
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconA(windowClass.hInstance, "PROGRAM_ICON");
+    windowClass.lpszClassName = "TolvaneWindow";
+    RegisterClassExA(&windowClass);
+    return "TolvaneWindow";
+  }();
+  return name;
+}
+
+int NextControlId() {
+  static int next = 100;
+  return next++;
+}
+
+WindowPeer::WindowPeer(Win32Backend& backend, Control& control) : backend_(backend), control_(control) {}
+
+WindowPeer::~WindowPeer() {
+  DestroyOwnWindow();
+  if (font_) DeleteObject(font_);
+}
+
+void WindowPeer::DestroyOwnWindow() {
+  if (!window_) return;
+  RemovePropA(window_, kPeerProperty);  // no message reaches this object from here on
+  if (auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropA(window_, kNameProperty))))
+    GlobalDeleteAtom(atom);
+  if (GetWindowLongPtrA(window_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&WindowProcedure))
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+  DestroyWindow(window_);
+  window_ = nullptr;
+  nameBound_ = false;
+}
+
+void WindowPeer::RecreateWindow(DWORD style) {
+  DestroyOwnWindow();
+  CreateWindowFor(className_, style, exStyle_);
+  SetWindowHint(window_, control_.Hint());
+}
+
+WindowPeer* WindowPeer::FromHandle(HWND window) {
+  return static_cast<WindowPeer*>(GetPropA(window, kPeerProperty));
+}
+
+void WindowPeer::CreateWindowFor(const char* className, DWORD style, DWORD exStyle) {
+  className_ = className;
+  exStyle_ = exStyle;
+  Control* parent = control_.Parent();
+  auto* parentPeer = parent ? static_cast<WindowPeer*>(parent->GetPeer()) : nullptr;
+  HWND parentWindow = parentPeer ? parentPeer->Handle() : nullptr;
+  if (parentWindow) style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (control_.Visible()) style |= WS_VISIBLE;
+  const bool own = lstrcmpA(className, OwnWindowClass()) == 0;
+  HMENU id = parentWindow ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
+  const Rect& r = control_.Bounds();
+  window_ = CreateWindowExA(exStyle, className, control_.Caption().c_str(), style, Scale(r.Left), Scale(r.Top),
+                            Scale(r.Width), Scale(r.Height), parentWindow, id, GetModuleHandleA(nullptr), nullptr);
+  if (!window_) return;
+  SetPropA(window_, kPeerProperty, this);
+  if (own) SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+  ApplyFont();
+  if (parentWindow) {
+    StackBelowSiblings();
+  } else {
+    ApplyBounds();  // a top-level window's bounds are its client area
+  }
+}
+
+// Siblings stack in the order they were made, the first on top, as the
+// keyboard walks them; a gradient panel is a background and stays beneath.
+void WindowPeer::StackBelowSiblings() {
+  const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, keep);
+  for (auto& sibling : control_.Parent()->Children()) {
+    auto* peer = static_cast<WindowPeer*>(sibling->GetPeer());
+    if (peer && peer != this && sibling->Kind() == ControlKind::GradientPanel)
+      SetWindowPos(peer->Handle(), HWND_BOTTOM, 0, 0, 0, 0, keep);
+  }
+}
+
+// The control's name as a window property, once it has one: names are
+// given after the control is made.
+void WindowPeer::BindName() {
+  if (nameBound_ || control_.Name().empty()) return;
+  SetPropA(window_, kNameProperty,
+           reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(control_.Name().c_str()))));
+  nameBound_ = true;
+}
+
+void WindowPeer::Changed(Property what) {
+  if (!window_) return;
+  BindName();
+  switch (what) {
+    case Property::Bounds: ApplyBounds(); break;
+    case Property::Visible: ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
+    case Property::Enabled: EnableWindow(window_, control_.Enabled()); break;
+    case Property::Caption:
+      SetWindowTextA(window_, control_.Caption().c_str());
+      InvalidateRect(window_, nullptr, FALSE);
+      break;
+    case Property::Font:
+      ApplyFont();
+      InvalidateRect(window_, nullptr, FALSE);
+      break;
+    case Property::Color: InvalidateRect(window_, nullptr, FALSE); break;
+    case Property::Hint: SetWindowHint(window_, control_.Hint()); break;
+    default: break;
+  }
+  ChangedOwn(what);
+}
+
+void WindowPeer::Repaint() {
+  if (window_) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void WindowPeer::ApplyBounds() {
+  const Rect& r = control_.Bounds();
+  RECT place{Scale(r.Left), Scale(r.Top), Scale(r.Right()), Scale(r.Bottom())};
+  if (!GetParent(window_)) {
+    AdjustWindowRectEx(&place, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+  }
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void WindowPeer::ApplyFont() {
+  HFONT old = font_;
+  font_ = CreateScaledFont(control_.GetFont());
+  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (old) DeleteObject(old);
+}
+
+void SetWindowHint(HWND window, const std::string& hint) {
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(window) ? GetParent(window) : window;
+  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  std::string text = hint;
+  tool.lpszText = text.data();
+  SendMessageA(HintWindow(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  if (!text.empty()) SendMessageA(HintWindow(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+
+HBRUSH WindowPeer::ControlColor(HDC dc) {
+  // A child's background is the colour of the control it stands on.
+  Control* parent = control_.Parent();
+  COLORREF colour = ColorRef(parent ? parent->Color() : control_.Color());
+  SetBkColor(dc, colour);
+  return background_.Get(colour);
+}
+
+void WindowPeer::PaintBackground(HDC dc, const RECT& area) {
+  HBRUSH brush = CreateSolidBrush(ColorRef(control_.Color()));
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+void WindowPeer::PaintParentBackground(HDC dc, const RECT& client) {
+  HWND parentWindow = GetParent(window_);
+  WindowPeer* parent = parentWindow ? FromHandle(parentWindow) : nullptr;
+  if (!parent) {
+    PaintBackground(dc, client);
+    return;
+  }
+  POINT origin{0, 0};
+  MapWindowPoints(window_, parentWindow, &origin, 1);
+  POINT old;
+  OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+  RECT area = client;
+  OffsetRect(&area, origin.x, origin.y);
+  parent->PaintBackground(dc, area);
+  SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+void WindowPeer::PaintBuffered() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  RECT client;
+  GetClientRect(window_, &client);
+  if (client.right > 0 && client.bottom > 0) {
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    Paint(memory, client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+  EndPaint(window_, &paint);
+}
+
+LRESULT WindowPeer::HandleMessage(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_ERASEBKGND: return 1;  // all painting happens in WM_PAINT, off screen
+    case WM_PAINT: PaintBuffered(); return 0;
+    case WM_COMMAND:
+      if (WindowPeer* child = l ? FromHandle(reinterpret_cast<HWND>(l)) : nullptr) {
+        child->Command(HIWORD(w));
+        return 0;
+      }
+      break;
+    case WM_NOTIFY:
+      if (WindowPeer* child = FromHandle(reinterpret_cast<NMHDR*>(l)->hwndFrom))
+        return child->Notify(reinterpret_cast<NMHDR*>(l));
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      if (WindowPeer* child = FromHandle(reinterpret_cast<HWND>(l)))
+        return reinterpret_cast<LRESULT>(child->ControlColor(reinterpret_cast<HDC>(w)));
+      break;
+    default: break;
+  }
+  return DefWindowProcA(window_, message, w, l);
+}
+
+LRESULT CALLBACK WindowPeer::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (WindowPeer* peer = FromHandle(window)) return peer->HandleMessage(message, w, l);
+  return DefWindowProcA(window, message, w, l);
+}
+
+}  // namespace ui::win32

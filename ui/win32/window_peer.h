@@ -1,0 +1,105 @@
+// The base of every win32 peer: one window per control, bound to its peer
+// object once and unbound before the window dies, the control's place
+// scaled from 96-DPI units to the screen, and the messages a parent hears
+// from its children (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR...) reflected to the
+// child's own peer. Windows of our own class paint double-buffered.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/control.h"
+
+namespace ui::win32 {
+
+class Win32Backend;
+
+// Device pixels from 96-DPI units at the screen's DPI, and back.
+int Scale(int units);
+int Unscale(int pixels);
+COLORREF ColorRef(TColor color);
+// A font of the control layer at the screen's DPI; the caller deletes it.
+HFONT CreateScaledFont(const Font& font);
+
+// A solid brush, deleted with the object.
+class Brush {
+ public:
+  Brush() = default;
+  Brush(const Brush&) = delete;
+  Brush& operator=(const Brush&) = delete;
+  ~Brush() { Reset(); }
+  HBRUSH Get(COLORREF colour);
+
+ private:
+  void Reset();
+  HBRUSH brush_ = nullptr;
+  COLORREF colour_ = 0;
+};
+
+class WindowPeer : public Peer {
+ public:
+  WindowPeer(Win32Backend& backend, Control& control);
+  ~WindowPeer() override;
+
+  void Changed(Property what) override;
+  void Repaint() override;
+
+  HWND Handle() const { return window_; }
+  Control& GetControl() const { return control_; }
+  Win32Backend& GetBackend() const { return backend_; }
+  // The peer bound to window, or null for windows that are not ours.
+  static WindowPeer* FromHandle(HWND window);
+
+  // What the parent reflects to its child.
+  virtual void Command(int notification) {}
+  virtual LRESULT Notify(NMHDR* header) { return 0; }
+  // The brush a static, button or read-only edit child paints its background with.
+  virtual HBRUSH ControlColor(HDC dc);
+  // Paints into dc, whose origin is this window's top-left corner, what a
+  // transparent child sees of this control behind it.
+  virtual void PaintBackground(HDC dc, const RECT& area);
+
+ protected:
+  // Makes the window. A control without a parent becomes a top-level window.
+  void CreateWindowFor(const char* className, DWORD style, DWORD exStyle = 0);
+  // Makes the window again with another style (for styles a window cannot change).
+  void RecreateWindow(DWORD style);
+  // Messages of windows of our own class.
+  virtual LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l);
+  // Draws the whole window into a memory DC of the client area's size.
+  virtual void Paint(HDC dc, const RECT& client) {}
+  // A property this kind shows itself; the base handles the shared ones.
+  virtual void ChangedOwn(Property what) {}
+  virtual void ApplyBounds();
+  // Paints the parent's background into dc at this window's place.
+  void PaintParentBackground(HDC dc, const RECT& client);
+  HFONT FontHandle() const { return font_; }
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  void PaintBuffered();
+  void ApplyFont();
+  void DestroyOwnWindow();
+  void StackBelowSiblings();
+  void BindName();
+
+  Win32Backend& backend_;
+  const char* className_ = nullptr;
+  DWORD exStyle_ = 0;
+  Control& control_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  bool nameBound_ = false;
+  Brush background_;
+};
+
+// Shows hint when the mouse rests on window; an empty hint removes it.
+void SetWindowHint(HWND window, const std::string& hint);
+// Our window class, registered on first use.
+const char* OwnWindowClass();
+// A control id no two children share (100 up, clear of IDOK and IDCANCEL).
+int NextControlId();
+
+}  // namespace ui::win32

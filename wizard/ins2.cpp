@@ -1,0 +1,240 @@
+// Start-up, shut-down and navigation of the setup window.
+#include "wizard/Ins2.h"
+
+#include "app/Routines.h"
+#include "app/command_lines.h"
+#include "app/setup.h"
+#include "config/install_list.h"
+#include "config/uninstall_log.h"
+#include "platform/files.h"
+#include "platform/path_text.h"
+#include "platform/shell.h"
+#include "wizard/screen_layout.h"
+#include "wizard/shortcut_rows.h"
+
+namespace wizard {
+
+namespace {
+
+constexpr const char* kLicenseFileName = "license.txt";
+constexpr const char* kUninstallBottomLine = "Tolvane Uninstaller | Dunmoor, Inc.";
+constexpr const char* kExitHint = "No Uninstall Info. Click here to Exit.";
+constexpr int kLastPage = kUninstallPage;
+constexpr int kBottomLineGap = 15;
+constexpr ui::Size kInstallWizardSize = {300, 130};
+constexpr ui::Size kFinishedWizardSize = {440, 230};
+constexpr ui::Size kUninstallWizardSize = {345, 175};
+
+}  // namespace
+
+TDisplayScreen::~TDisplayScreen() {
+  // FormDestroy. Only the program's own fresh folder is removed; it holds
+  // the payload flat, without subfolders.
+  setup::ReleaseSetupLists(state_);
+  RemoveExtractDir();
+}
+
+void TDisplayScreen::RemoveExtractDir() {
+  if (!extractDirCreated_ || !platform::FolderExists(state_.ExtractDir)) return;
+  setup::DeleteFilesByMask(state_.ExtractDir, "*.*");
+  platform::RemoveFolder(state_.ExtractDir);
+}
+
+void TDisplayScreen::FormShow() {
+  if (state_.UninstallMode) {
+    ShowUninstallPage();
+  } else {
+    ShowInstallModePages();
+  }
+}
+
+void TDisplayScreen::ShowInstallModePages() {
+  unzip_ = std::make_unique<extract::TUNZIP>(application_, state_,
+                                             [this](const std::string& folder) { LoadSetupConfig(folder); });
+  unzip_->FormShow();
+  unzip_->RunExtraction();
+  extractDirCreated_ = unzip_->ExtractDirCreated();
+  if (state_.ExtractFailed) {
+    Timer1->SetRunning(true);
+    return;
+  }
+  unzip_.reset();
+  FormResize();
+  LogoImage->SetAnimate(true);
+  LoadLicense();
+  FirstPage = state_.RestartOption ? kWelcomePage : kLicencePage;
+  GoToPage(FirstPage);
+  Notebook1PageChanged();
+}
+
+void TDisplayScreen::LoadLicense() {
+  LicenseMemo->Clear();
+  NoLicenseText = true;
+  platform::TStringList lines;
+  if (config::ReadInstallList(state_.ExtractDir + kLicenseFileName, lines)) {
+    LicenseMemo->SetLines(lines.Lines());
+    NoLicenseText = false;
+  }
+}
+
+void TDisplayScreen::ShowUninstallPage() {
+  LoadSetupConfig(state_.SourceDir);
+  GoToPage(kUninstallPage);
+  Notebook1PageChanged();
+  const std::string currentDir = setup::WithTrailingBackslash(platform::CurrentFolder());
+  std::string title = setup::JoinArguments(args_);
+  UninstallDir = currentDir;
+  if (platform::FileExists(UninstallDir + config::kUninstallLogName)) {
+    title = config::ReadUninstallTitle(UninstallDir + config::kUninstallLogName);
+  }
+  UninstallDir = setup::RegisteredInstallFolder(title);
+  if (title.empty()) {
+    UninstallDir = currentDir;
+    title = config::ReadUninstallTitle(UninstallDir + config::kUninstallLogName);
+  }
+  UninstallTitle = title;
+  TextInfo1->SetCaption(title);
+  TextInfo4->SetCaption(kUninstallBottomLine);
+  if (TextInfo1->Caption().empty()) {
+    TextInfo1->SetCaption(kNoUninstallInfoTitle);
+    Remove->SetCaption(kExitCaption);
+    Remove->SetHint(kExitHint);
+    form_->Repaint();
+  } else {
+    LoadSetupConfig(UninstallDir);
+  }
+}
+
+void TDisplayScreen::FormCloseQuery(bool& canClose) {
+  canClose = true;
+  Notebook1->OnPageChanged = nullptr;
+  for (ui::Button* button : {Next1, Back1, Cancel1, decline, Accept}) button->OnClick = nullptr;
+}
+
+void TDisplayScreen::Timer1Timer() {
+  Timer1->SetRunning(false);
+  form_->Close();
+}
+
+void TDisplayScreen::Next1Click() {
+  if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
+}
+
+void TDisplayScreen::Back1Click() {
+  if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
+}
+
+void TDisplayScreen::acceptClick() { GoToPage(Notebook1->PageIndex() + 1); }
+
+void TDisplayScreen::declineClick() { form_->Close(); }
+
+void TDisplayScreen::Cancel1Click() { form_->Close(); }
+
+void TDisplayScreen::Finished1Click() {
+  if (FinishActions) FinishActions();
+  form_->Close();
+}
+
+void TDisplayScreen::removeClick() {
+  if (Remove->Caption() != kExitCaption && UninstallRun) UninstallRun();
+  form_->Close();
+}
+
+void TDisplayScreen::ShowNavigation() {
+  Back1->Show();
+  Next1->Show();
+  decline->Hide();
+  Accept->Hide();
+}
+
+void TDisplayScreen::Notebook1PageChanged() {
+  ShowNavigation();
+  ProcessMessages();
+  switch (Notebook1->PageIndex()) {
+    case kLicencePage:
+      decline->Show();
+      Accept->Show();
+      Next1->Hide();
+      if (NoLicenseText) {
+        GoToPage(kFolderPage);
+        ShowNavigation();
+      }
+      break;
+    case kShortcutsPage:
+      BuildShortcutList();
+      break;
+    case kInstallPage:
+      EnterInstallPage();
+      break;
+    case kFinishedPage:
+      EnterFinishedPage();
+      break;
+    case kUninstallPage:
+      EnterUninstallPage();
+      break;
+    default:
+      break;
+  }
+  if (Notebook1->PageIndex() == FirstPage) Back1->Hide();
+}
+
+void TDisplayScreen::BuildShortcutList() {
+  ListView1->ClearItems();
+  ListView1->SetCheckBoxes(false);
+  Memo3->SetLines(SummaryHeader(Main_Dir->Text()));
+  for (int i = 0; i < state_.DesktopEntries.Count(); ++i) {
+    const bool addToDesktop = CheckBox2->Checked();
+    const bool addToStartMenu = CheckBox1->Checked();
+    const DesktopEntryFields fields = ParseDesktopEntry(state_.DesktopEntries[i], Main_Dir->Text(), windowsDir_);
+    for (const std::string& line : SummaryLinesOf(fields, addToDesktop, addToStartMenu)) Memo3->AddLine(line);
+    const int icon = setup::SystemIconIndex(state_.ExtractDir + platform::FileNamePart(fields.programPath));
+    for (const ShortcutRow& row : ShortcutRowsOf(fields)) {
+      ListView1->AddItem({row.caption, {row.where}, icon, row.checked});
+    }
+    ProcessMessages();
+  }
+  ListView1->SetCheckBoxes(true);
+  ProcessMessages();
+}
+
+void TDisplayScreen::EnterInstallPage() {
+  Panel1->Hide();
+  Wizard->SetSize(kInstallWizardSize.Width, kInstallWizardSize.Height);
+  for (ui::Picture* mark : {Image1, InstallMark2, InstallMark3}) mark->Hide();
+  Wizard->SetPlace(form_->Width() / 2 - Wizard->Width() / 2, TextInfo4->Top() - Wizard->Height() - kBottomLineGap);
+  ProcessMessages();
+  form_->Repaint();
+  ProcessMessages();
+  if (RunInstallation) {
+    RunInstallation();
+  } else {
+    GoToPage(kFinishedPage);
+  }
+}
+
+void TDisplayScreen::EnterFinishedPage() {
+  RxLabel3->SetCaption(TextInfo1->Caption());
+  LaunchIt->SetCaption(setup::ExpandPathMacros(state_.LaunchApplication, state_.MainDirText, windowsDir_));
+  ProcessMessages();
+  Panel1->Hide();
+  Wizard->SetSize(kFinishedWizardSize.Width, kFinishedWizardSize.Height);
+  for (ui::Picture* mark : UninstallMarks) mark->Hide();
+  CentreWizard();
+  ProcessMessages();
+  form_->Repaint();
+}
+
+void TDisplayScreen::EnterUninstallPage() {
+  Panel1->Hide();
+  Wizard->SetSize(kUninstallWizardSize.Width, kUninstallWizardSize.Height);
+  CentreWizard();
+  ProcessMessages();
+  form_->Repaint();
+}
+
+void TDisplayScreen::CentreWizard() {
+  const Point place = CenteredPlace({form_->Width(), form_->Height()}, {Wizard->Width(), Wizard->Height()});
+  Wizard->SetPlace(place.Left, place.Top);
+}
+
+}  // namespace wizard
