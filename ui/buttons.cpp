@@ -18,7 +18,7 @@ void Button::SetPicture(const PictureSource& picture) {
 }
 
 void Button::Click() {
-  if (OnClick) OnClick();
+  Fire(OnClick);
 }
 
 void RadioButton::SetChecked(bool checked) {
@@ -35,7 +35,7 @@ void RadioButton::SetChecked(bool checked) {
 
 void RadioButton::SetCheckedByUser() {
   SetChecked(true);
-  if (OnClick) OnClick();
+  Fire(OnClick);
 }
 
 void CheckBox::SetChecked(bool checked) {
@@ -46,7 +46,7 @@ void CheckBox::SetChecked(bool checked) {
 
 void CheckBox::SetCheckedByUser(bool checked) {
   SetChecked(checked);
-  if (OnClick) OnClick();
+  Fire(OnClick);
 }
 
 }  // namespace ui

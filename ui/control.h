@@ -177,6 +177,12 @@ std::unique_ptr<T> CreateTopLevel(Backend& backend) {
   return control;
 }
 
+// Runs an event handler through a copy of it, so that the handler may
+// detach itself (or its control's other handlers) while it runs.
+inline void Fire(const std::function<void()>& event) {
+  if (const std::function<void()> handler = event) handler();
+}
+
 // The first control named name below root (root included); null if none.
 Control* FindControl(Control& root, const std::string& name);
 

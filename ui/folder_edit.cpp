@@ -13,7 +13,7 @@ void FolderEdit::SetText(const std::string& text) {
 
 void FolderEdit::SetTextByUser(const std::string& text) {
   SetText(text);
-  if (OnChange) OnChange();
+  Fire(OnChange);
 }
 
 void FolderEdit::SetButtonHint(const std::string& hint) {

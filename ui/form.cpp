@@ -27,7 +27,7 @@ void Form::ShowForm() {
     SetPlace(screen.Width / 2 - Width() / 2, screen.Height / 2 - Height() / 2);
   }
   Show();
-  if (OnShow) OnShow();
+  Fire(OnShow);
 }
 
 void Form::Close() {
@@ -35,13 +35,13 @@ void Form::Close() {
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(canClose);
   if (!canClose) return;
-  if (OnClose) OnClose();
+  Fire(OnClose);
   closed_ = true;
   Hide();
 }
 
 void Form::Resized() {
-  if (OnResize) OnResize();
+  Fire(OnResize);
 }
 
 void Application::SetTitle(const std::string& title) {

@@ -64,7 +64,7 @@ void Notebook::SetPageIndex(int index) {
   for (int i = 0; i < PageCount(); ++i) pages_[i]->SetVisible(i == index);
   pageIndex_ = index;
   Changed(Property::PageIndex);
-  if (OnPageChanged) OnPageChanged();
+  Fire(OnPageChanged);
 }
 
 }  // namespace ui

@@ -31,7 +31,7 @@ void Timer::SetRunning(bool running) {
 }
 
 void Timer::Tick() {
-  if (running_ && OnTimer) OnTimer();
+  if (running_) Fire(OnTimer);
 }
 
 }  // namespace ui

@@ -141,6 +141,19 @@ TEST_F(ControlsTest, RadioButtonsOfOneParentFormAGroup) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ControlsTest, AHandlerMayDetachItselfWhileItRuns) {
+  Button& button = form->Add<Button>();
+  std::string seen = "captured state";
+  int clicks = 0;
+  button.OnClick = [&button, &clicks, seen] {
+    button.OnClick = nullptr;
+    clicks += seen == "captured state";
+  };
+  button.Click();
+  button.Click();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlsTest, ProgressStaysWithinItsRange) {
   ProgressBar& bar = form->Add<ProgressBar>();
   bar.SetRange(0, 5);
