@@ -35,15 +35,16 @@ void AddPathsBelow(const std::string& folder, bool recursive, Paths& paths) {
   }
 }
 
-// The places an installation writes to: the shell folders and Program Files
-// whole, the Windows folder and its system folders one level deep (their
-// Temp folder holds the unpacked payload).
+// The places an installation writes to: the Start Menu, Quick Launch and
+// Program Files whole; the Desktop, the Windows folder and its system
+// folders one level deep (wine's Desktop is the user's home folder, and the
+// Windows folder's Temp holds the unpacked payload).
 Paths MachineSnapshot(const support::SetupMachine& machine) {
   Paths paths;
   const auto& shell = machine.shell;
-  for (const std::string* folder : {&shell.desktop, &shell.startMenu, &shell.programs, &shell.quickLaunch,
-                                    &machine.programFiles})
+  for (const std::string* folder : {&shell.startMenu, &shell.programs, &shell.quickLaunch, &machine.programFiles})
     AddPathsBelow(*folder, true, paths);
+  AddPathsBelow(shell.desktop, false, paths);
   for (const char* folder : {"\\", "\\System\\", "\\System32\\", "\\Fonts\\"})
     AddPathsBelow(machine.windowsDir + folder, false, paths);
   return paths;
