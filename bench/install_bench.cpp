@@ -87,10 +87,15 @@ double SecondsFor(Step step) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void InstallRun() {
+// The setup as the wizard holds it when it enters the install page.
+setup::TSetupState LoadedSetup() {
   setup::TSetupState state;
   state.ExtractDir = kExtractDir;
   config::LoadSetupConfig(kExtractDir, state, setup::GetWindowsDir());
+  return state;
+}
+
+void InstallRun(setup::TSetupState state) {
   QuietInstallScreen screen;
   install::RunInstallation(state, screen);
 }
@@ -121,7 +126,7 @@ void RemoveInstallation(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   const int megabytes = argc > 1 ? std::atoi(argv[1]) : 200;
   const int files = argc > 2 ? std::atoi(argv[2]) : 2000;
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 6;
   const size_t fileSize = static_cast<size_t>(megabytes) * 1000000 / static_cast<size_t>(files);
 
   const platform::emulated::ScratchDrive drive('C');
@@ -130,13 +135,27 @@ int main(int argc, char** argv) {
   WritePayload(sandbox / "WINDOWS" / "Temp" / "payload", files, fileSize);
 
   double install = 1e9, copy = 1e9, uninstall = 1e9, remove = 1e9;
-  for (int round = 0; round < rounds; ++round) {
+  const auto plainRound = [&] {
     copy = std::min(copy, SecondsFor([&] { PlainCopy(files); }));
     remove = std::min(remove, SecondsFor([&] { PlainDelete(files); }));
     RemoveInstallation(installed);
-    install = std::min(install, SecondsFor(InstallRun));
+  };
+  const auto setupRound = [&] {
+    setup::TSetupState state = LoadedSetup();
+    install = std::min(install, SecondsFor([&] { InstallRun(std::move(state)); }));
     uninstall = std::min(uninstall, SecondsFor(UninstallRun));
     RemoveInstallation(installed);
+  };
+  // Each side goes first in every other round, so that neither always meets
+  // the other's unwritten pages.
+  for (int round = 0; round < rounds; ++round) {
+    if (round % 2) {
+      setupRound();
+      plainRound();
+    } else {
+      plainRound();
+      setupRound();
+    }
   }
   std::printf("payload: %d files, %.1f MB, %d folders; best of %d rounds\n", files,
               static_cast<double>(fileSize) * files / 1e6, kFolders, rounds);

@@ -81,7 +81,7 @@ class InstallRun {
 
   void InstallEntry(int i) {
     const std::string& entry = state_.DestPaths[i];
-    const std::string folder = setup::FolderPart(entry);
+    const std::string folder = PlacedFolder(setup::FolderPart(entry));
     const std::string name = setup::FileNamePart(entry);
     screen_.StepProgress();
     screen_.Repaint();
@@ -89,9 +89,18 @@ class InstallRun {
     screen_.SetFileLine("Installing : " + name);
     screen_.Repaint();
     MakeFolder(folder);
-    LogPlacedFile(entry);
+    LogPlacedFile(folder + name);
     CopyIntoFolder(state_.ExtractDir + name, folder);
     if (DestPathRepeats(state_.DestPaths, i, entry)) platform::RemoveFile(state_.ExtractDir + name);
+  }
+
+  // The folder of a destination as a full path, so that the log names the
+  // same folder whatever the uninstaller's current folder is. A destination
+  // without a folder (a file list line without any destination) cannot be
+  // placed: it ends the run.
+  static std::string PlacedFolder(const std::string& folder) {
+    if (folder.empty()) throw platform::EInOutError("Unable to create directory");
+    return setup::IsAbsolutePath(folder) ? folder : platform::FullPath(folder);
   }
 
   void CreateDirectoryEntry(const std::string& folder) {

@@ -345,4 +345,39 @@ TEST(InstallRunFailures, RefusedLogWriteEndsTheRunWhereItStands) {
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Refused " + u));
 }
 
+TEST(InstallRunFailures, EntryWithoutAnyDestinationEndsTheRun) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  machine.WriteSetup(InstallConfig("Nowhere " + u, "Nowhere " + u),
+                     "Installation Directory,a.txt\r\nb.txt\r\nInstallation Directory,c.txt\r\n");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
+  setup::TSetupState state;
+  support::RecordingInstallScreen screen;
+  try {
+    support::InstallSetup(machine, state, screen);
+    FAIL() << "the run went on";
+  } catch (const platform::Exception& error) {
+    EXPECT_EQ(error.Message(), "Unable to create directory");
+  }
+  EXPECT_TRUE(platform::FileExists(state.MainDirText + "a.txt"));
+  EXPECT_FALSE(platform::FileExists(state.MainDirText + "c.txt"));
+  EXPECT_FALSE(screen.finishedPage);
+}
+
+TEST(InstallRunDestinations, RelativeDestinationIsLoggedByItsFullPath) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  machine.WriteSetup(InstallConfig("Relative " + u, "Relative " + u), "Rel,a.txt\r\n");
+  support::WriteWholeFile(machine.ExtractDir() + "a.txt", "a");
+  const std::string current = platform::CurrentFolder();
+  platform::ChangeFolder(machine.ExtractDir());
+  setup::TSetupState state;
+  support::RecordingInstallScreen screen;
+  support::InstallSetup(machine, state, screen);
+  platform::ChangeFolder(current);
+
+  EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "Rel\\a.txt"));
+  EXPECT_EQ(LogOf(state).Files, (Keys{machine.ExtractDir() + "Rel\\*.*", state.MainDirText + "*.*"}));
+}
+
 }  // namespace
