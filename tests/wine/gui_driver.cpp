@@ -112,39 +112,41 @@ std::string ClassOf(HWND window) {
 }
 
 // The visible top-level windows of the process.
+struct TopWindowSearch {
+  DWORD process;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TopWindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process && IsWindowVisible(window)) search->found.push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> TopWindows(DWORD process) {
-  struct Search {
-    DWORD process;
-    std::vector<HWND> found;
-  } search{process, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TopWindowSearch search{process, {}};
+  EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-// The first descendant of root named name (visible ones only when asked).
-HWND Named(HWND root, const std::string& name, bool visibleOnly = true) {
-  struct Search {
-    std::string name;
-    bool visibleOnly;
-    HWND found = nullptr;
-  } search{name, visibleOnly};
-  EnumChildWindows(
-      root,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (NameOf(window) != s->name || (s->visibleOnly && !IsWindowVisible(window))) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+// The first visible descendant of root named name, or null.
+struct NamedSearch {
+  std::string name;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindNamed(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<NamedSearch*>(data);
+  if (NameOf(window) != search->name || !IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND Named(HWND root, const std::string& name) {
+  NamedSearch search{name};
+  EnumChildWindows(root, FindNamed, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -250,9 +252,12 @@ RECT WindowRect(HWND window) {
 }
 
 // The first message box of the process, or null.
-HWND MessageBoxOf(DWORD process) {
+// A dialog of the process (class #32770) whose message text contains text
+// (any dialog for an empty text); null if none shows.
+HWND MessageBoxOf(DWORD process, const std::string& text = "") {
   for (HWND window : TopWindows(process))
-    if (ClassOf(window) == "#32770") return window;
+    if (ClassOf(window) == "#32770" && TextOf(GetDlgItem(window, 0xFFFF)).find(text) != std::string::npos)
+      return window;
   return nullptr;
 }
 
@@ -342,9 +347,9 @@ class Walk {
     HWND box = nullptr;
     WaitUntil(
         [&] {
-          box = MessageBoxOf(setup_.Id());
+          box = MessageBoxOf(setup_.Id(), text);
           if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
-          return box && TextOf(GetDlgItem(box, 0xFFFF)).find(text) != std::string::npos;
+          return box != nullptr;
         },
         kWindowTimeout, "the message box \"" + text + "\"");
     Note("message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\"");
@@ -353,6 +358,37 @@ class Walk {
     if (!pressed) throw Failure("the message box has no button " + std::to_string(button));
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
     WaitUntil([&] { return !IsWindow(box); }, kWindowTimeout, "the message box to close");
+  }
+
+  // The folder browser of Main_Dir, told a folder that does not exist yet:
+  // it asks, the driver confirms, the folder is made and becomes the text.
+  void BrowseToNewFolder(HWND screen, HWND folderEdit) {
+    const std::string folder = "C:\\Tolvane Walk\\New Folder";
+    HWND edit = Require(screen, "Main_Dir");
+    HWND browse = FindWindowExA(edit, nullptr, "Button", nullptr);
+    Note("pressing the browse button of Main_Dir");
+    PostMessageA(edit, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(browse), BN_CLICKED), reinterpret_cast<LPARAM>(browse));
+    HWND dialog = nullptr, name = nullptr;
+    WaitUntil(
+        [&] {
+          for (HWND window : TopWindows(setup_.Id()))
+            if (ClassOf(window) == "#32770" && (name = FindWindowExA(window, nullptr, "Edit", nullptr))) dialog = window;
+          return dialog != nullptr;
+        },
+        kWindowTimeout, "the folder browser");
+    Screenshot("03b-browse", WindowRect(dialog));
+    SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    AnswerMessageBox("does not exist. Create it?", IDYES);
+    WaitUntil([&] { return !IsWindow(dialog); }, kWindowTimeout, "the folder browser to close");
+    AwaitState([&] { return TextOf(folderEdit) == folder; }, "Main_Dir showing the new folder");
+    AwaitState(
+        [&] {
+          DWORD attributes = GetFileAttributesA(folder.c_str());
+          return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        },
+               "the new folder made (" + folder + ")");
   }
 
   // A set whose second segment is missing: two requests for the disk, the
@@ -396,6 +432,7 @@ class Walk {
   void RunUninstallWithoutInformation() {
     HWND screen = AwaitTopWindow("DisplayScreen");
     AwaitPage(screen, "Uninstaller");
+    Expect(TextOf(screen) == "Tolvane - Uninstaller", "uninstaller's title");
     AwaitState([&] { return TextOf(Require(screen, "Remove")) == "EXIT"; }, "Remove button captioned EXIT");
     AwaitState([&] { return TextOf(Require(screen, "TextInfo1")) == "No Uninstall Information Found!!"; },
                "first heading line");
@@ -427,6 +464,7 @@ class Walk {
     Expect(full.left == 0 && full.top == 0 && full.right == GetSystemMetrics(SM_CXSCREEN) &&
                full.bottom == GetSystemMetrics(SM_CYSCREEN),
            "setup screen covering the whole screen");
+    Expect(TextOf(screen) == "Tolvane", "setup screen's title (the task bar's name for it)");
 
     AwaitPage(screen, "Page2");  // the sample has a licence and no restart option: page 1 first
     ExpectVisible(screen, "Accept", true);
@@ -445,6 +483,7 @@ class Walk {
     Note("installation folder \"" + TextOf(folderEdit) + "\"");
     ExpectVisible(screen, "Back1", true);
     ScreenshotOfScreen("03-destination");
+    BrowseToNewFolder(screen, folderEdit);
     Click(screen, "Next1");
 
     AwaitPage(screen, "Page4");

@@ -4,7 +4,8 @@
 # of the extraction dialog and every page into BUILD_DIR/wizard-walk/; then
 # runs it from a copy of the set without its second segment and lets the
 # driver answer the message boxes that follow, from a copy whose install.cfg
-# asks for the welcome page through to the Finished page, and from a folder
+# asks for the welcome page (and another background and logo place) through
+# to the Finished page, and from a folder
 # with an empty uninstall log (the uninstall page).
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
@@ -59,7 +60,8 @@ cp -r "$out/sample/set" "$out/missing-disk"
 rm "$out/missing-disk/disk.002"
 drive "$out/missing-disk" missing-disk
 cp -r "$out/sample/set" "$out/restart"
-sed -i 's/^ReStart Option=0/ReStart Option=1/' "$out/restart/install.cfg"
+sed -i -e 's/^ReStart Option=0/ReStart Option=1/' -e 's/^Display Style=.*/Display Style=Vertical Out/' \
+  -e 's/^Logo Pos=.*/Logo Pos=Bottom Left/' "$out/restart/install.cfg"
 drive "$out/restart" welcome-to-finished
 mkdir "$out/uninstall"
 cp "$out/sample/set/setup.exe" "$out/sample/set/install.cfg" "$out/sample/set/finstall.cfg" "$out/uninstall/"

@@ -55,6 +55,7 @@ class FormPeer : public WindowPeer {
  public:
   FormPeer(Win32Backend& backend, Form& form) : WindowPeer(backend, form), form_(form) {
     CreateWindowFor(OwnWindowClass(), StyleFor(form.Border()), WS_EX_CONTROLPARENT | WS_EX_APPWINDOW);
+    ShowTitle();
   }
 
  protected:
@@ -68,7 +69,15 @@ class FormPeer : public WindowPeer {
       ApplyBounds();
     } else if (what == Property::Visible && form_.Visible()) {
       SetForegroundWindow(Handle());
+    } else if (what == Property::Caption) {
+      ShowTitle();
     }
+  }
+  // A form without a caption of its own shows the application's title,
+  // which is what the task bar names it by.
+  void ShowTitle() {
+    const std::string& caption = form_.Caption().empty() ? GetBackend().ApplicationTitle() : form_.Caption();
+    SetWindowTextA(Handle(), caption.c_str());
   }
   void Paint(HDC dc, const RECT& client) override { FillWith(dc, client, form_.Color()); }
   LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {

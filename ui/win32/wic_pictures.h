@@ -26,6 +26,8 @@ struct Animation {
   std::vector<int> delaysMs;    // display time of each frame
 };
 
+// The calling thread must have entered COM (the backend does so).
+
 // Decodes the first frame of a picture file, or of a file's bytes. False
 // (and picture untouched) when WIC cannot read it.
 bool LoadPicture(const std::string& path, Picture& picture);

@@ -34,28 +34,50 @@ struct BrowseState {
   std::string chosen;    // a typed name of a folder that does not exist yet, once confirmed
 };
 
-int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
+bool FolderExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The folder the text of the browser's edit names: a full path, the name
+// shown for the selected folder, or a name inside the selected folder.
+std::string TypedFolder(const std::string& typed, const std::string& selected) {
+  const bool full = (typed.size() >= 2 && typed[1] == ':') || typed.starts_with("\\");
+  if (full) return typed;
+  const size_t cut = selected.find_last_of('\\');
+  if (typed == selected.substr(cut == std::string::npos ? 0 : cut + 1)) return selected;
+  return selected + (selected.ends_with("\\") ? "" : "\\") + typed;
+}
+
+// OK in the folder browser: a typed folder that does not exist yet is
+// chosen once the user confirms it (the dialog then closes as cancelled and
+// the choice stands); any other OK goes on as usual.
+LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
   auto* state = reinterpret_cast<BrowseState*>(data);
-  switch (message) {
-    case BFFM_INITIALIZED:
-      SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(state->selected.c_str()));
-      break;
-    case BFFM_SELCHANGED: {
-      char path[MAX_PATH] = "";
-      if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
-      break;
-    }
-    case BFFM_VALIDATEFAILEDA: {
-      // A name typed into the edit that is no folder yet: made once the user confirms.
-      std::string typed = reinterpret_cast<const char*>(l);
-      if (typed.size() < 2 || (typed[1] != ':' && typed[0] != '\\'))
-        typed = state->selected + (state->selected.ends_with("\\") ? "" : "\\") + typed;
-      std::string question = "The folder " + typed + " does not exist. Create it?";
-      if (MessageBoxA(dialog, question.c_str(), "Select Directory", MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
-      state->chosen = typed;
+  if (message == WM_COMMAND && LOWORD(w) == IDOK) {
+    char text[MAX_PATH] = "";
+    GetWindowTextA(FindWindowExA(dialog, nullptr, WC_EDITA, nullptr), text, sizeof text);
+    const std::string folder = *text ? TypedFolder(text, state->selected) : "";
+    if (!folder.empty() && !FolderExists(folder)) {
+      const std::string question = "The folder " + folder + " does not exist. Create it?";
+      if (MessageBoxA(dialog, question.c_str(), "Select Directory", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        state->chosen = folder;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      }
       return 0;
     }
-    default: break;
+  }
+  return DefSubclassProc(dialog, message, w, l);
+}
+
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
+  auto* state = reinterpret_cast<BrowseState*>(data);
+  if (message == BFFM_INITIALIZED) {
+    SetWindowSubclass(dialog, BrowseDialogProcedure, 1, reinterpret_cast<DWORD_PTR>(state));
+    SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(state->selected.c_str()));
+  } else if (message == BFFM_SELCHANGED) {
+    char path[MAX_PATH] = "";
+    if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
   }
   return 0;
 }
@@ -162,7 +184,7 @@ bool Win32Backend::BrowseForFolder(const std::string& title, std::string& folder
   BROWSEINFOA info{};
   info.hwndOwner = DialogOwner();
   info.lpszTitle = title.c_str();
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON | BIF_EDITBOX | BIF_VALIDATE;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON | BIF_EDITBOX;
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&state);
   LPITEMIDLIST picked = SHBrowseForFolderA(&info);

@@ -109,6 +109,7 @@ void WindowPeer::DestroyOwnWindow() {
 void WindowPeer::RecreateWindow(DWORD style) {
   DestroyOwnWindow();
   CreateWindowFor(className_, style, exStyle_);
+  BindName();
   SetWindowHint(window_, control_.Hint());
 }
 
