@@ -1,6 +1,8 @@
 // Start-up, shut-down and navigation of the setup window.
 #include "wizard/Ins2.h"
 
+#include <utility>
+
 #include "app/Routines.h"
 #include "app/command_lines.h"
 #include "app/setup.h"
@@ -23,7 +25,8 @@ constexpr int kLastPage = kUninstallPage;
 constexpr int kBottomLineGap = 15;
 constexpr ui::Size kInstallWizardSize = {300, 130};
 constexpr ui::Size kFinishedWizardSize = {440, 230};
-constexpr ui::Size kUninstallWizardSize = {345, 175};
+// The designed 345 x 175 and a line for the status texts below the progress bar.
+constexpr ui::Size kUninstallWizardSize = {345, 191};
 
 }  // namespace
 
@@ -41,11 +44,13 @@ void TDisplayScreen::RemoveExtractDir() {
 }
 
 void TDisplayScreen::FormShow() {
-  if (state_.UninstallMode) {
-    ShowUninstallPage();
-  } else {
-    ShowInstallModePages();
-  }
+  RunUntilSettled([this] {
+    if (state_.UninstallMode) {
+      ShowUninstallPage();
+    } else {
+      ShowInstallModePages();
+    }
+  });
 }
 
 void TDisplayScreen::ShowInstallModePages() {
@@ -117,14 +122,28 @@ void TDisplayScreen::Timer1Timer() {
 }
 
 void TDisplayScreen::Next1Click() {
-  if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
+  Navigate([this] {
+    if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
+  });
 }
 
 void TDisplayScreen::Back1Click() {
-  if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
+  Navigate([this] {
+    if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
+  });
 }
 
-void TDisplayScreen::acceptClick() { GoToPage(Notebook1->PageIndex() + 1); }
+void TDisplayScreen::acceptClick() {
+  Navigate([this] { GoToPage(Notebook1->PageIndex() + 1); });
+}
+
+void TDisplayScreen::Navigate(std::function<void()> step) {
+  if (settling_) {
+    pendingClick_ = std::move(step);
+  } else {
+    step();
+  }
+}
 
 void TDisplayScreen::declineClick() { form_->Close(); }
 
@@ -136,8 +155,10 @@ void TDisplayScreen::Finished1Click() {
 }
 
 void TDisplayScreen::removeClick() {
-  if (Remove->Caption() != kExitCaption && UninstallRun) UninstallRun();
-  form_->Close();
+  Navigate([this] {
+    if (Remove->Caption() != kExitCaption && UninstallRun) UninstallRun();
+    form_->Close();
+  });
 }
 
 void TDisplayScreen::ShowNavigation() {
@@ -148,9 +169,28 @@ void TDisplayScreen::ShowNavigation() {
 }
 
 void TDisplayScreen::Notebook1PageChanged() {
+  RunUntilSettled([this] { EnterPage(); });
+}
+
+// A click let through while the window shows or a page is entered waits
+// until that work is done, so that nothing runs on a half-built page (the
+// shortcut rows the install run reads, the uninstall page's title).
+void TDisplayScreen::RunUntilSettled(const std::function<void()>& work) {
+  if (settling_) {
+    work();
+    return;
+  }
+  settling_ = true;
+  work();
+  settling_ = false;
+  if (pendingClick_ && !form_->Closed()) std::exchange(pendingClick_, nullptr)();
+}
+
+void TDisplayScreen::EnterPage() {
+  const int page = Notebook1->PageIndex();
   ShowNavigation();
   ProcessMessages();
-  switch (Notebook1->PageIndex()) {
+  switch (page) {
     case kLicencePage:
       decline->Show();
       Accept->Show();

@@ -37,7 +37,7 @@ class UninstallStartTest : public WizardTest {
     EXPECT_EQ(backend.ApplicationTitle(), "Tolvane - Uninstaller");
     EXPECT_EQ(Page(), kUninstallPage);
     EXPECT_FALSE(Screen().Panel1->Visible());
-    EXPECT_EQ(Screen().Wizard->Bounds(), (ui::Rect{400 - 172, 300 - 87, 345, 175}));
+    EXPECT_EQ(Screen().Wizard->Bounds(), (ui::Rect{400 - 172, 300 - 95, 345, 191}));
     EXPECT_TRUE(Screen().Remove->Showing());
   }
 
@@ -70,6 +70,22 @@ TEST_F(UninstallStartTest, ATitleOnTheCommandLineLeadsToItsInstallation) {
   Screen().UninstallRun = [&] { ++runs; };
   Click(*Screen().Remove);
   EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(Screen().Form().Closed());
+}
+
+TEST_F(UninstallStartTest, AnEarlyClickOnUninstallWaitsForTheInstallationToBeFound) {
+  WriteLog(kTitle);
+  Register();
+  ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
+  std::string runFor;
+  backend.OnProcessMessages = [&] {
+    if (!program || !runFor.empty() || Page() != kUninstallPage) return;
+    Screen().UninstallRun = [&] { runFor = Screen().UninstallTitle; };
+    Click(*Screen().Remove);
+  };
+  ASSERT_TRUE(Start());
+  backend.OnProcessMessages = nullptr;
+  EXPECT_EQ(runFor, kTitle);
   EXPECT_TRUE(Screen().Form().Closed());
 }
 
