@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the Linux tools and both Windows targets, then turns
-# the sample setup in examples/sample into a multi-segment payload, lists it
-# and extracts it again.
+# the sample setup in examples/sample into a multi-segment payload beside the
+# shipping (x86) setup.exe, lists it and extracts it again.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -10,6 +10,6 @@ stage "native build" configure_and_build native
 stage "windows x64 build" configure_and_build windows-x64
 stage "windows x86 build" configure_and_build windows-x86
 
-# Until the setup program exists the payload ships without a setup.exe.
-stage "sample setup: build, list, extract" \
+stage "sample setup: build, list, extract" env SETUP_EXE="$root/build/windows-x86/setup/setup.exe" \
   bash "$root/scripts/main-job-sample.sh" "$root/build/native" "$root/build/sample"
+echo "The sample setup, ready to ship: $root/build/sample/set"
