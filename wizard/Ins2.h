@@ -17,6 +17,7 @@
 #include "app/Global.h"
 #include "config/setup_config.h"
 #include "extract/Unzip1.h"
+#include "install/WinReboot.h"
 #include "ui/buttons.h"
 #include "ui/folder_edit.h"
 #include "ui/form.h"
@@ -53,10 +54,13 @@ class TDisplayScreen {
   TDisplayScreen& operator=(const TDisplayScreen&) = delete;
 
   ui::Form& Form() { return *form_; }
+  ui::Application& Application() { return application_; }
   setup::TSetupState& State() { return state_; }
   const std::string& WindowsDir() const { return windowsDir_; }
 
   // --- the runs behind the last pages ---
+  // The window wires in the real runs (wizard/run_screens.h); a test may
+  // put its own in their place.
   // Entering page 5: the install run, which ends by selecting page 6.
   // Without it, page 6 follows at once.
   std::function<void()> RunInstallation;
@@ -89,6 +93,9 @@ class TDisplayScreen {
   void LogoPosChanges1Click();
   void LoadLogo1Click();
   void DisplayStyleChanges1Click();
+
+  // Lets pending window messages through so that the window repaints.
+  void ProcessMessages() { application_.ProcessMessages(); }
 
   int FirstPage = 0;
   bool NoLicenseText = false;
@@ -158,7 +165,11 @@ class TDisplayScreen {
   ui::Label* Label5;
   ui::ProgressBar* ProgressBar2;
   ui::Button* Remove;
+  // The uninstall run's status texts, under "Status:" and the progress bar.
+  ui::Label* UninstallStatus;
   std::array<ui::Picture*, 4> UninstallMarks;
+
+  install::TWinReboot WinReboot1;
 
  private:
   void BuildScreen();
@@ -187,7 +198,6 @@ class TDisplayScreen {
   void CentreWizard();
   void ShowNavigation();
   void GoToPage(int index) { Notebook1->SetPageIndex(index); }
-  void ProcessMessages() { application_.ProcessMessages(); }
   void RemoveExtractDir();
 
   ui::Application& application_;

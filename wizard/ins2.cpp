@@ -23,7 +23,8 @@ constexpr int kLastPage = kUninstallPage;
 constexpr int kBottomLineGap = 15;
 constexpr ui::Size kInstallWizardSize = {300, 130};
 constexpr ui::Size kFinishedWizardSize = {440, 230};
-constexpr ui::Size kUninstallWizardSize = {345, 175};
+// The designed 345 x 175 and a line for the status texts below the progress bar.
+constexpr ui::Size kUninstallWizardSize = {345, 191};
 
 }  // namespace
 

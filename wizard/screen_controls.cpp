@@ -4,6 +4,7 @@
 #include "app/setup.h"
 #include "ui/builtin_pictures.h"
 #include "wizard/Ins2.h"
+#include "wizard/run_screens.h"
 
 namespace wizard {
 
@@ -242,6 +243,10 @@ void TDisplayScreen::BuildUninstallPage(ui::NotebookPage& page) {
   ProgressBar2 = &Place<ui::ProgressBar>(page, "ProgressBar2", {8, 142, 321, 16});
   Remove = &PlaceButton(page, "Remove", {240, 96, 89, 41}, "&Uninstall");
   Remove->SetPicture(ui::PictureSource::Builtin(ui::kUninstallButtonPicture.name));
+  // One line as wide as the progress bar; a longer path is cut at its end.
+  UninstallStatus = &Place<ui::Label>(page, "UninstallStatus", {8, 161, 321, 13});
+  UninstallStatus->SetAutoSize(false);
+  UninstallStatus->SetFont(kPageFont);
 }
 
 void TDisplayScreen::CreateStepMarks() {
@@ -269,6 +274,7 @@ void TDisplayScreen::WireEvents() {
   Finished1->OnClick = [this] { Finished1Click(); };
   Remove->OnClick = [this] { removeClick(); };
   Main_Dir->OnChange = [this] { state_.MainDirText = Main_Dir->Text(); };
+  WireRuns(*this);
 }
 
 }  // namespace wizard

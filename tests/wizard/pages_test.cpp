@@ -102,6 +102,7 @@ TEST_F(PagesTest, TheFinishedPageOffersWhatTheConfigurationAllows) {
     ASSERT_TRUE(platform::ChangeFolder(folder.Path()));
     support::WriteSetupFolder(folder.Path(), SmallSetup(false, c.installCfg));
     ASSERT_TRUE(Start());
+    Screen().RunInstallation = nullptr;  // the page's choices, without installing
     for (int i = 0; i < 3; ++i) Click(*Screen().Next1);
     ASSERT_EQ(Page(), kFinishedPage);
     TDisplayScreen& screen = Screen();

@@ -37,7 +37,7 @@ class UninstallStartTest : public WizardTest {
     EXPECT_EQ(backend.ApplicationTitle(), "Tolvane - Uninstaller");
     EXPECT_EQ(Page(), kUninstallPage);
     EXPECT_FALSE(Screen().Panel1->Visible());
-    EXPECT_EQ(Screen().Wizard->Bounds(), (ui::Rect{400 - 172, 300 - 87, 345, 175}));
+    EXPECT_EQ(Screen().Wizard->Bounds(), (ui::Rect{400 - 172, 300 - 95, 345, 191}));
     EXPECT_TRUE(Screen().Remove->Showing());
   }
 

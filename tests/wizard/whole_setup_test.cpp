@@ -1,0 +1,269 @@
+// The sample setup installed through the wizard as a person clicks through
+// it, then uninstalled by the same program started again: what the
+// installation placed goes, what was on the machine before stays.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/command_lines.h"
+#include "install/uninstall_entry.h"
+#include "platform/links.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+#include "tests/support/setup_machine.h"
+#include "tests/wizard/wizard_fixture.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
+
+namespace wizard {
+namespace {
+
+using platform::RegistryRoot;
+using Paths = std::set<std::string>;
+
+constexpr const char* kSampleTitle = "Tolvane Sample Notes 1.0";
+
+// Every file and folder below folder, or only its own entries.
+void AddPathsBelow(const std::string& folder, bool recursive, Paths& paths) {
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder + "*.*")) {
+    const bool isFolder = (entry.attributes & platform::kAttrDirectory) != 0;
+    const std::string path = folder + entry.name + (isFolder ? "\\" : "");
+    paths.insert(path);
+    if (isFolder && recursive) AddPathsBelow(path, true, paths);
+  }
+}
+
+// The places an installation writes to: the Start Menu, Quick Launch and
+// Program Files whole; the Desktop, the Windows folder and its system
+// folders one level deep (wine's Desktop is the user's home folder, and the
+// Windows folder's Temp holds the unpacked payload).
+Paths MachineSnapshot(const support::SetupMachine& machine) {
+  Paths paths;
+  const auto& shell = machine.shell;
+  for (const std::string* folder : {&shell.startMenu, &shell.programs, &shell.quickLaunch, &machine.programFiles})
+    AddPathsBelow(*folder, true, paths);
+  AddPathsBelow(shell.desktop, false, paths);
+  for (const char* folder : {"\\", "\\System\\", "\\System32\\", "\\Fonts\\"})
+    AddPathsBelow(machine.windowsDir + folder, false, paths);
+  return paths;
+}
+
+Paths Difference(const Paths& from, const Paths& without) {
+  Paths rest;
+  for (const std::string& path : from)
+    if (!without.count(path)) rest.insert(path);
+  return rest;
+}
+
+std::string LinkTarget(const std::string& link) {
+  const auto loaded = platform::LoadShellLink(link);
+  return loaded ? loaded->target : "(no link at " + link + ")";
+}
+
+enum class StartedBy { InstallationFolder, Title };
+
+class WholeSetupTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    const std::string& w = machine.windowsDir;
+    folder = machine.programFiles + "Sample Wizard " + Unique() + "\\";
+    machine.RemoveAtEnd(folder);
+    for (const std::string* base : {&machine.shell.programs, &machine.shell.desktop})
+      machine.RemoveAtEnd(*base + "Tolvane Sample\\");
+    for (const std::string& file : {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt",
+                                    machine.shell.startMenu + "Sample Notes.lnk", machine.shell.startMenu + "Read Me.lnk",
+                                    machine.shell.quickLaunch + "Read Me.lnk"})
+      machine.RemoveFileAtEnd(file);
+    machine.RemoveKeyAtEnd(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle));
+    for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
+      machine.RemoveKeyAtEnd(root, "Software\\Dunmoor");
+  }
+
+  std::string Unique() const { return machine.ExtractDir().substr(machine.ExtractDir().size() - 9, 8); }
+
+  // Files, links and a registry value of other programs, in the places the
+  // sample installs to.
+  void PutForeignThings() {
+    const std::string& w = machine.windowsDir;
+    const std::string u = Unique();
+    for (const std::string& path :
+         {machine.programFiles + "foreign " + u + ".txt", w + "\\foreign " + u + ".ini",
+          w + "\\Fonts\\foreign " + u + ".fon", machine.shell.desktop + "Other " + u + ".lnk",
+          machine.shell.startMenu + "Other " + u + ".lnk", machine.shell.programs + "Other " + u + "\\x.lnk"})
+      machine.PutForeignFile(path);
+    machine.RemoveAtEnd(machine.shell.programs + "Other " + u + "\\");
+    platform::RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Other " + u)
+        .WriteString("Kept", "yes");
+  }
+
+  // From the welcome page to Finished: accepts the licence, types the
+  // folder, changes the link rows and the folder check boxes, installs.
+  void InstallSample() {
+    support::SetupPayload sample = support::SampleSetup();
+    const size_t restart = sample.installCfg.find("ReStart Option=0");
+    ASSERT_NE(restart, std::string::npos);
+    sample.installCfg.replace(restart, 16, "ReStart Option=1");
+    ASSERT_TRUE(StartWith(sample));
+    ASSERT_EQ(Page(), kWelcomePage);
+    Click(*Screen().Next1);
+    ASSERT_EQ(Page(), kLicencePage);
+    Click(*Screen().Accept);
+    ASSERT_EQ(Page(), kFolderPage);
+    Screen().Main_Dir->SetTextByUser(folder.substr(0, folder.size() - 1));
+    Click(*Screen().Next1);
+    ASSERT_EQ(Page(), kShortcutsPage);
+    Screen().ListView1->SetItemCheckedByUser(1, false);  // Sample Notes, Desktop
+    Screen().ListView1->SetItemCheckedByUser(5, true);   // Read Me, Quick Launch
+    Screen().CheckBox2->SetCheckedByUser(true);          // Add Folder to Desktop
+    Click(*Screen().Next1);
+    ASSERT_EQ(Page(), kReadyPage);
+    extractDir = State().ExtractDir;
+    Click(*Screen().Next1);
+    ASSERT_EQ(Page(), kFinishedPage);
+  }
+
+  void ExpectInstalled() {
+    TDisplayScreen& screen = Screen();
+    for (ui::Picture* mark : {screen.Image1, screen.InstallMark2, screen.InstallMark3}) EXPECT_TRUE(mark->Visible());
+    EXPECT_EQ(screen.Label2->Caption(), "Finished");
+    EXPECT_EQ(screen.ProgressBar1->Position(), screen.ProgressBar1->Max());
+    EXPECT_EQ(screen.RxLabel3->Caption(), kSampleTitle);
+    EXPECT_EQ(screen.LaunchIt->Caption(), folder + "readme.txt");
+
+    const std::string& w = machine.windowsDir;
+    const std::string sample = support::SourceFolder("examples/sample");
+    EXPECT_EQ(support::ReadWholeFile(folder + "Data\\notes.txt"), support::ReadWholeFile(sample + "data\\notes.txt"));
+    EXPECT_EQ(support::ReadWholeFile(w + "\\Fonts\\readme-fonts.txt"),
+              support::ReadWholeFile(sample + "fonts\\readme-fonts.txt"));
+    for (const char* name : {"readme.txt", "notes.bat", "notes.ico", "Data\\wordlist.txt", "Docs\\history.txt",
+                             "setup.exe", "install.cfg", "finstall.cfg", "uninstaller.cfg", "logo.bmp"})
+      EXPECT_TRUE(platform::FileExists(folder + name)) << name;
+
+    const auto& shell = machine.shell;
+    const std::string notes = folder + "notes.bat", readMe = folder + "readme.txt";
+    EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Sample Notes.lnk"), notes);
+    EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Read Me.lnk"), readMe);
+    EXPECT_EQ(LinkTarget(shell.desktop + "Tolvane Sample\\Read Me.lnk"), readMe);
+    EXPECT_EQ(LinkTarget(shell.startMenu + "Sample Notes.lnk"), notes);
+    EXPECT_EQ(LinkTarget(shell.quickLaunch + "Read Me.lnk"), readMe);
+    EXPECT_FALSE(platform::FileExists(shell.desktop + "Sample Notes.lnk")) << "its row was cleared";
+
+    EXPECT_EQ(platform::ReadProfileString(w + "\\tolvsamp.ini", "Settings", "DataFolder", ""),
+              "C:\\Program Files\\Tolvane Sample Notes\\Data");
+    EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Sample Notes", "Version"),
+              "1.0");
+    const std::string uninstallKey = install::UninstallKeyPath(kSampleTitle);
+    EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, uninstallKey, "UninstallString"),
+              setup::BuildCommandLine(folder + "setup.exe", kSampleTitle));
+  }
+
+  // The Finished button with the program to launch left chosen natively
+  // (the emulation only records it), "Return to Windows " under Windows.
+  void Finish() {
+#ifdef _WIN32
+    Screen().ReturnToWIndows->SetCheckedByUser();
+#else
+    platform::emulated::ClearRequests();
+#endif
+    Click(*Screen().Finished1);
+    EXPECT_TRUE(Screen().Form().Closed());
+#ifndef _WIN32
+    const auto& opens = platform::emulated::ShellRequests();
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].file, folder + "readme.txt");
+    ASSERT_EQ(platform::emulated::ProcessRequests().size(), 1u);
+    EXPECT_EQ(platform::emulated::ProcessRequests()[0].commandLine, setup::BuildCommandLine(extractDir + "welcome.bat"));
+    platform::emulated::ClearRequests();
+#endif
+    program->Run();
+    EXPECT_FALSE(platform::FolderExists(extractDir));
+  }
+
+  // Started again as the Uninstall entry or the folder starts it: the
+  // setup program in the installation folder is running, so it stays.
+  void Uninstall(StartedBy startedBy) {
+    platform::File runningProgram = platform::File::Open(folder + "setup.exe", platform::OpenMode::ReadDenyWrite);
+    backend.ExpectYesNoAll("File Possible used by Windows.\r" + machine.windowsDir + "\\tolvsamp.ini\rDelete Anyway?",
+                           ui::YesNoAllAnswer::All);
+    if (startedBy == StartedBy::Title) {
+      ASSERT_TRUE(Start({"Tolvane", "Sample", "Notes", "1.0"}));
+    } else {
+      ASSERT_TRUE(platform::ChangeFolder(folder));
+      ASSERT_TRUE(Start());
+    }
+    TDisplayScreen& screen = Screen();
+    ASSERT_EQ(Page(), kUninstallPage);
+    EXPECT_EQ(screen.UninstallTitle, kSampleTitle);
+    EXPECT_EQ(screen.UninstallDir, folder);
+    std::vector<std::string> statusLines;
+    backend.OnProcessMessages = [&] {
+      if (statusLines.empty() || statusLines.back() != screen.UninstallStatus->Caption())
+        statusLines.push_back(screen.UninstallStatus->Caption());
+    };
+    Click(*screen.Remove);
+    backend.OnProcessMessages = nullptr;
+
+    EXPECT_TRUE(screen.Form().Closed());
+    for (ui::Picture* mark : screen.UninstallMarks) EXPECT_TRUE(mark->Visible());
+    EXPECT_EQ(screen.TextInfo2->Caption(), "All Files,Folders and Icons Removed");
+    EXPECT_EQ(screen.Remove->Caption(), "Close");
+    EXPECT_EQ(screen.ProgressBar2->Position(), screen.ProgressBar2->Max());
+    EXPECT_NE(std::find(statusLines.begin(), statusLines.end(), "Deleteing tolvsamp.ini"), statusLines.end());
+    EXPECT_NE(std::find(statusLines.begin(), statusLines.end(), "Removing " + folder + "Data\\"), statusLines.end());
+    const ui::Rect status = screen.UninstallStatus->Bounds();
+    EXPECT_GT(status.Top, screen.ProgressBar2->Top() + screen.ProgressBar2->Height() - 1) << "under Status: and the bar";
+    EXPECT_LE(status.Top + status.Height, screen.Notebook1->Height()) << "within the page";
+    program->Run();
+    runningProgram.Close();
+  }
+
+  void ExpectUninstalled(const Paths& before) {
+    EXPECT_EQ(Difference(MachineSnapshot(machine), before), (Paths{folder, folder + "setup.exe"}));
+    EXPECT_EQ(Difference(before, MachineSnapshot(machine)), Paths{});
+    EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Sample Notes"));
+    EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, "Software\\Dunmoor\\Sample Notes"));
+    EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
+    EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Other " + Unique(), "Kept"),
+              "yes");
+  }
+
+  void InstallAndUninstall(StartedBy startedBy) {
+    PutForeignThings();
+    const Paths before = MachineSnapshot(machine);
+    ASSERT_NO_FATAL_FAILURE(InstallSample());
+    ExpectInstalled();
+    ASSERT_NO_FATAL_FAILURE(Finish());
+    ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+    ASSERT_NO_FATAL_FAILURE(Uninstall(startedBy));
+    ExpectUninstalled(before);
+  }
+
+  support::SetupMachine machine;
+  std::string folder;  // the installation folder the person types, here with "\"
+  std::string extractDir;
+};
+
+TEST_F(WholeSetupTest, InstalledFromTheWelcomePageAndUninstalledFromItsFolder) {
+  InstallAndUninstall(StartedBy::InstallationFolder);
+}
+
+TEST_F(WholeSetupTest, InstalledAndUninstalledByTheTitleOnTheCommandLine) { InstallAndUninstall(StartedBy::Title); }
+
+TEST_F(WholeSetupTest, AnInstallationFolderThatCannotBeMadeIsReportedAndTheWizardStays) {
+  ASSERT_TRUE(StartWith(SmallSetup(false)));
+  Screen().Main_Dir->SetTextByUser("Q:\\Nowhere");
+  Click(*Screen().Next1);
+  Click(*Screen().Next1);
+  backend.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
+  Click(*Screen().Next1);
+  EXPECT_EQ(Page(), kInstallPage);
+  EXPECT_FALSE(Screen().Form().Closed());
+  EXPECT_FALSE(Screen().Panel1->Visible());
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath("Small App")));
+}
+
+}  // namespace
+}  // namespace wizard
