@@ -149,9 +149,13 @@ void TDisplayScreen::ShowNavigation() {
 }
 
 void TDisplayScreen::Notebook1PageChanged() {
+  // The page entered, taken before messages are let through: a click that
+  // arrives meanwhile enters the next page with its own actions, and this
+  // page's actions must still run.
+  const int page = Notebook1->PageIndex();
   ShowNavigation();
   ProcessMessages();
-  switch (Notebook1->PageIndex()) {
+  switch (page) {
     case kLicencePage:
       decline->Show();
       Accept->Show();

@@ -65,6 +65,22 @@ TEST_F(PagesTest, TheListAndSummaryAreRebuiltEachTimeThePageIsEntered) {
   EXPECT_EQ(State().MainDirText, "D:\\Apps\\Tools");
 }
 
+TEST_F(PagesTest, ANextClickWhileThePageIsEnteredStillLeavesItsListAndSummaryBuilt) {
+  ASSERT_TRUE(StartWith(SmallSetup(false, kDesktopSection)));
+  bool clicked = false;
+  backend.OnProcessMessages = [&] {
+    if (clicked || Page() != kShortcutsPage) return;
+    clicked = true;
+    Click(*Screen().Next1);  // a double click on Next
+  };
+  Click(*Screen().Next1);
+  backend.OnProcessMessages = nullptr;
+  EXPECT_EQ(Page(), kReadyPage);
+  EXPECT_EQ(Screen().ListView1->Items().size(), 6u);
+  EXPECT_TRUE(Screen().ListView1->CheckBoxes());
+  EXPECT_EQ(Screen().Memo3->Lines().size(), 5u);
+}
+
 TEST_F(PagesTest, WithoutDesktopEntriesTheListIsEmpty) {
   GoToShortcuts("Desktop Folder=My Tools\n");
   EXPECT_TRUE(Screen().ListView1->Items().empty());

@@ -167,18 +167,15 @@ class ListViewPeer : public WindowPeer {
     ApplyAppearance();
   }
 
-  // The user ticked or cleared a row (mouse or space bar). The row's check
-  // box is read from the view itself: a notification of another state
-  // change (focus, selection) need not carry the state image.
+  // The user ticked or cleared a row (mouse or space bar).
   LRESULT Notify(NMHDR* header) override {
     if (header->code != LVN_ITEMCHANGED || syncing_) return 0;
     auto* change = reinterpret_cast<NMLISTVIEW*>(header);
     if (!(change->uChanged & LVIF_STATE) || change->iItem < 0 ||
-        change->iItem >= static_cast<int>(list_.Items().size()))
+        change->iItem >= static_cast<int>(list_.Items().size()) ||
+        ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) == 0)
       return 0;
-    const auto image = static_cast<UINT>(SendMessageA(Handle(), LVM_GETITEMSTATE, change->iItem, LVIS_STATEIMAGEMASK));
-    if (image == 0) return 0;  // no check box shown
-    const bool checked = image == INDEXTOSTATEIMAGEMASK(2);
+    const bool checked = (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
     if (checked != list_.Items()[change->iItem].Checked) list_.SetItemCheckedByUser(change->iItem, checked);
     return 0;
   }
