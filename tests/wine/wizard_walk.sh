@@ -3,21 +3,19 @@
 # display and lets tests/wine/gui_driver walk its wizard, taking a screenshot
 # of the extraction dialog and every page into BUILD_DIR/wizard-walk/; then
 # runs it from a copy of the set without its second segment and lets the
-# driver answer the message boxes that follow, from a copy whose install.cfg
-# asks for the welcome page (and another background and logo place) through
-# to the Finished page, and from a folder
-# with an empty uninstall log (the uninstall page). Before that it installs
-# the sample set into a folder of its own through the wizard, checks the
-# files, links, registry and INI entries and the Uninstall entry in the wine
-# prefix, starts the Uninstall entry's command line, lets the driver
-# uninstall, and checks that all of it went and that other programs' files
-# and values beside it stayed.
+# driver answer the message boxes that follow; installs the sample set
+# through the wizard into a folder of its own, checks the files, links,
+# registry and INI entries and the Uninstall entry in the wine prefix, starts
+# the Uninstall entry's command line, lets the driver uninstall, and checks
+# that all of it went while other programs' files and values beside it
+# stayed; then runs it from a copy whose install.cfg asks for the welcome
+# page (and another background and logo place) through to the Finished
+# page, and from a folder with an empty uninstall log (the uninstall page).
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
 # ended on every path.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
-here="$root"
 build="$(cd "$1" && pwd)"
 out="$build/wizard-walk"
 wine=/usr/lib/wine/wine64
@@ -57,7 +55,7 @@ timeout 60 "$wineserver" -w
 
 rm -rf "$out"
 mkdir -p "$out"
-SETUP_EXE="$build/setup/setup.exe" bash "$here/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
+SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
 windows_path() { local p="${1//\//\\}"; echo "Z:$p"; }
 drive() {
   timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "$out")" "$2"
@@ -99,9 +97,10 @@ expect_link() {
   target="$(lnkinfo "$1" | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p')"
   [[ "$target" == "$2" ]] || fail "link $1 leads to \"$target\", expected \"$2\""
 }
-# Every path below drive C: but the temporary folders.
+# Every path below drive C: but the user's temporary folder (the setup's
+# unpacked payload is in the Windows folder's).
 snapshot() {
-  (cd "$c" && find . \( -ipath ./windows/temp -o -ipath './users/*/Temp' \) -prune -o -print | sort)
+  (cd "$c" && find . -ipath './users/*/Temp' -prune -o -print | sort)
 }
 
 # Other programs' files and values in the places the installation writes to
@@ -117,7 +116,7 @@ date_before="$(date +%Y%m%d)"
 drive "$out/sample/set" install
 date_after="$(date +%Y%m%d)"
 
-sample="$here/examples/sample"
+sample="$root/examples/sample"
 for pair in readme.txt=readme.txt notes.bat=notes.bat notes.ico=notes.ico Data/notes.txt=data/notes.txt \
     Data/wordlist.txt=data/wordlist.txt Docs/history.txt=docs/history.txt install.cfg=install.cfg \
     finstall.cfg=finstall.cfg logo.bmp=art/logo.bmp; do
