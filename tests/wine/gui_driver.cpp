@@ -483,6 +483,8 @@ class Walk {
 
     AwaitPage(screen, "Finished");
     AwaitState([&] { return TextOf(Require(screen, "RxLabel3")) == "Tolvane Sample Notes 1.0"; }, "title installed");
+    AwaitState([&] { return TextOf(Require(screen, "LaunchIt")) == folder + "\\readme.txt"; },
+               "program to launch in the installation folder");
     ReturnToWindows(screen);
     ScreenshotOfScreen("13-finished");
     Click(screen, "Finished1");
