@@ -197,6 +197,9 @@ class TDisplayScreen {
   void EnterUninstallPage();
   void CentreWizard();
   void ShowNavigation();
+  void EnterPage();
+  // Runs step now, or after the page being entered is done.
+  void Navigate(std::function<void()> step);
   void GoToPage(int index) { Notebook1->SetPageIndex(index); }
   void RemoveExtractDir();
 
@@ -207,6 +210,8 @@ class TDisplayScreen {
   std::unique_ptr<ui::Form> form_;
   std::unique_ptr<extract::TUNZIP> unzip_;
   bool extractDirCreated_ = false;
+  bool enteringPage_ = false;
+  std::function<void()> pendingNavigation_;
   std::array<int, config::kHeadingLineCount> headingPixelsPerInch_ = {96, 96, 96, 96};
 };
 

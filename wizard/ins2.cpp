@@ -1,6 +1,8 @@
 // Start-up, shut-down and navigation of the setup window.
 #include "wizard/Ins2.h"
 
+#include <utility>
+
 #include "app/Routines.h"
 #include "app/command_lines.h"
 #include "app/setup.h"
@@ -118,14 +120,28 @@ void TDisplayScreen::Timer1Timer() {
 }
 
 void TDisplayScreen::Next1Click() {
-  if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
+  Navigate([this] {
+    if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
+  });
 }
 
 void TDisplayScreen::Back1Click() {
-  if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
+  Navigate([this] {
+    if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
+  });
 }
 
-void TDisplayScreen::acceptClick() { GoToPage(Notebook1->PageIndex() + 1); }
+void TDisplayScreen::acceptClick() {
+  Navigate([this] { GoToPage(Notebook1->PageIndex() + 1); });
+}
+
+void TDisplayScreen::Navigate(std::function<void()> step) {
+  if (enteringPage_) {
+    pendingNavigation_ = std::move(step);
+  } else {
+    step();
+  }
+}
 
 void TDisplayScreen::declineClick() { form_->Close(); }
 
@@ -148,10 +164,21 @@ void TDisplayScreen::ShowNavigation() {
   Accept->Hide();
 }
 
+// A navigation click let through while a page is entered waits until the
+// page's actions are done, so that no page is left half built (the shortcut
+// rows the install run reads).
 void TDisplayScreen::Notebook1PageChanged() {
-  // The page entered, taken before messages are let through: a click that
-  // arrives meanwhile enters the next page with its own actions, and this
-  // page's actions must still run.
+  if (enteringPage_) {
+    EnterPage();
+    return;
+  }
+  enteringPage_ = true;
+  EnterPage();
+  enteringPage_ = false;
+  if (pendingNavigation_ && !form_->Closed()) std::exchange(pendingNavigation_, nullptr)();
+}
+
+void TDisplayScreen::EnterPage() {
   const int page = Notebook1->PageIndex();
   ShowNavigation();
   ProcessMessages();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/Routines.h"
 #include "platform/shell.h"
 #include "tests/wizard/wizard_fixture.h"
@@ -65,18 +67,26 @@ TEST_F(PagesTest, TheListAndSummaryAreRebuiltEachTimeThePageIsEntered) {
   EXPECT_EQ(State().MainDirText, "D:\\Apps\\Tools");
 }
 
-TEST_F(PagesTest, ANextClickWhileThePageIsEnteredStillLeavesItsListAndSummaryBuilt) {
+TEST_F(PagesTest, NextClicksWhilePagesAreEnteredWaitForTheirListAndSummary) {
   ASSERT_TRUE(StartWith(SmallSetup(false, kDesktopSection)));
-  bool clicked = false;
+  size_t rowsWhenInstalling = 0;
+  Screen().RunInstallation = [&] {
+    rowsWhenInstalling = Screen().ListView1->Items().size();
+    Screen().Notebook1->SetPageIndex(kFinishedPage);
+  };
+  std::vector<int> clickedOn;  // one quick click on Next while each page is entered
   backend.OnProcessMessages = [&] {
-    if (clicked || Page() != kShortcutsPage) return;
-    clicked = true;
-    Click(*Screen().Next1);  // a double click on Next
+    if ((Page() == kShortcutsPage || Page() == kReadyPage) &&
+        std::find(clickedOn.begin(), clickedOn.end(), Page()) == clickedOn.end()) {
+      clickedOn.push_back(Page());
+      Click(*Screen().Next1);
+    }
   };
   Click(*Screen().Next1);
   backend.OnProcessMessages = nullptr;
-  EXPECT_EQ(Page(), kReadyPage);
-  EXPECT_EQ(Screen().ListView1->Items().size(), 6u);
+  EXPECT_EQ(clickedOn, (std::vector<int>{kShortcutsPage, kReadyPage}));
+  EXPECT_EQ(Page(), kFinishedPage);
+  EXPECT_EQ(rowsWhenInstalling, 6u);
   EXPECT_TRUE(Screen().ListView1->CheckBoxes());
   EXPECT_EQ(Screen().Memo3->Lines().size(), 5u);
 }
