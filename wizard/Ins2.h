@@ -198,7 +198,8 @@ class TDisplayScreen {
   void CentreWizard();
   void ShowNavigation();
   void EnterPage();
-  // Runs step now, or after the page being entered is done.
+  void RunUntilSettled(const std::function<void()>& work);
+  // Runs a button's step now, or once the window or page being set up is done.
   void Navigate(std::function<void()> step);
   void GoToPage(int index) { Notebook1->SetPageIndex(index); }
   void RemoveExtractDir();
@@ -210,8 +211,8 @@ class TDisplayScreen {
   std::unique_ptr<ui::Form> form_;
   std::unique_ptr<extract::TUNZIP> unzip_;
   bool extractDirCreated_ = false;
-  bool enteringPage_ = false;
-  std::function<void()> pendingNavigation_;
+  bool settling_ = false;
+  std::function<void()> pendingClick_;
   std::array<int, config::kHeadingLineCount> headingPixelsPerInch_ = {96, 96, 96, 96};
 };
 

@@ -44,11 +44,13 @@ void TDisplayScreen::RemoveExtractDir() {
 }
 
 void TDisplayScreen::FormShow() {
-  if (state_.UninstallMode) {
-    ShowUninstallPage();
-  } else {
-    ShowInstallModePages();
-  }
+  RunUntilSettled([this] {
+    if (state_.UninstallMode) {
+      ShowUninstallPage();
+    } else {
+      ShowInstallModePages();
+    }
+  });
 }
 
 void TDisplayScreen::ShowInstallModePages() {
@@ -136,8 +138,8 @@ void TDisplayScreen::acceptClick() {
 }
 
 void TDisplayScreen::Navigate(std::function<void()> step) {
-  if (enteringPage_) {
-    pendingNavigation_ = std::move(step);
+  if (settling_) {
+    pendingClick_ = std::move(step);
   } else {
     step();
   }
@@ -153,8 +155,10 @@ void TDisplayScreen::Finished1Click() {
 }
 
 void TDisplayScreen::removeClick() {
-  if (Remove->Caption() != kExitCaption && UninstallRun) UninstallRun();
-  form_->Close();
+  Navigate([this] {
+    if (Remove->Caption() != kExitCaption && UninstallRun) UninstallRun();
+    form_->Close();
+  });
 }
 
 void TDisplayScreen::ShowNavigation() {
@@ -164,18 +168,22 @@ void TDisplayScreen::ShowNavigation() {
   Accept->Hide();
 }
 
-// A navigation click let through while a page is entered waits until the
-// page's actions are done, so that no page is left half built (the shortcut
-// rows the install run reads).
 void TDisplayScreen::Notebook1PageChanged() {
-  if (enteringPage_) {
-    EnterPage();
+  RunUntilSettled([this] { EnterPage(); });
+}
+
+// A click let through while the window shows or a page is entered waits
+// until that work is done, so that nothing runs on a half-built page (the
+// shortcut rows the install run reads, the uninstall page's title).
+void TDisplayScreen::RunUntilSettled(const std::function<void()>& work) {
+  if (settling_) {
+    work();
     return;
   }
-  enteringPage_ = true;
-  EnterPage();
-  enteringPage_ = false;
-  if (pendingNavigation_ && !form_->Closed()) std::exchange(pendingNavigation_, nullptr)();
+  settling_ = true;
+  work();
+  settling_ = false;
+  if (pendingClick_ && !form_->Closed()) std::exchange(pendingClick_, nullptr)();
 }
 
 void TDisplayScreen::EnterPage() {

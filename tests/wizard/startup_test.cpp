@@ -73,6 +73,22 @@ TEST_F(UninstallStartTest, ATitleOnTheCommandLineLeadsToItsInstallation) {
   EXPECT_TRUE(Screen().Form().Closed());
 }
 
+TEST_F(UninstallStartTest, AnEarlyClickOnUninstallWaitsForTheInstallationToBeFound) {
+  WriteLog(kTitle);
+  Register();
+  ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
+  std::string runFor;
+  backend.OnProcessMessages = [&] {
+    if (!program || !runFor.empty() || Page() != kUninstallPage) return;
+    Screen().UninstallRun = [&] { runFor = Screen().UninstallTitle; };
+    Click(*Screen().Remove);
+  };
+  ASSERT_TRUE(Start());
+  backend.OnProcessMessages = nullptr;
+  EXPECT_EQ(runFor, kTitle);
+  EXPECT_TRUE(Screen().Form().Closed());
+}
+
 TEST_F(UninstallStartTest, WithoutAnyInformationTheButtonOnlyExits) {
   WriteLog("");
   ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
