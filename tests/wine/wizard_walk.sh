@@ -31,14 +31,26 @@ cleanup() {
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+trap 'echo "wizard walk: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
-# The first free display from :57 on.
+# The first free display from :57 on. Another run may take the same one at
+# the same moment: the display is ours once its lock names our Xvfb; if our
+# Xvfb ended instead, the next display is tried.
+ours() { [[ -e /tmp/.X11-unix/X$display && "$(tr -d ' \n' </tmp/.X$display-lock 2>/dev/null)" == "$xvfb_pid" ]]; }
 display=57
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
-[[ -e /tmp/.X11-unix/X$display ]] || { echo "Xvfb did not start on :$display" >&2; exit 1; }
+for _ in $(seq 10); do
+  while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if ours || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if ours; then break; fi
+  kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[[ -n "$xvfb_pid" ]] || { echo "Xvfb did not start on a free display" >&2; exit 1; }
 export DISPLAY=":$display"
 
 # A fresh prefix whose programs all show in one 1024 x 768 virtual desktop.
