@@ -24,8 +24,8 @@ use_fresh_wine_prefix() {
   export WINEDEBUG=-all
   # No menu builder: links the tests save must not turn into host menu entries.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
-  /usr/lib/wine/wineserver -w || true
+  timeout 180 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+  timeout 60 /usr/lib/wine/wineserver -w || true
   # The user's shell folders as folders of the prefix, not links to $HOME:
   # the install tests put links and files on the Desktop.
   local link

@@ -5,8 +5,11 @@
 // takes a screenshot of each. Every wait has a time limit; on any failure
 // the setup process is ended and the driver exits with 1.
 //
-// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO]
-// Scenarios: walk (the default), missing-disk, welcome-to-finished, uninstall.
+// Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO [ARGUMENTS]]
+// Scenarios: walk (the default), missing-disk, welcome-to-finished, install,
+// uninstall, uninstall-without-log. Without arguments the setup starts in
+// its own folder; with them (an installation's title, as its Uninstall
+// entry starts it) in the driver's.
 #include <windows.h>
 #include <commctrl.h>
 #include <wincodec.h>
@@ -50,13 +53,13 @@ void WaitUntil(const std::function<bool()>& found, std::chrono::milliseconds lim
 
 class SetupProcess {
  public:
-  SetupProcess(const std::string& exe) {
+  SetupProcess(const std::string& exe, const std::string& arguments) {
     std::string folder = exe.substr(0, exe.find_last_of("\\/") + 1);
-    std::string line = "\"" + exe + "\"";
+    std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &info_))
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        arguments.empty() ? folder.c_str() : nullptr, &startup, &info_))
       throw Failure("cannot start " + exe + ", error " + std::to_string(GetLastError()));
   }
   ~SetupProcess() {
@@ -158,9 +161,7 @@ HWND Require(HWND root, const std::string& name) {
 
 // Presses a button as its parent hears a click: WM_COMMAND with BN_CLICKED,
 // posted so that a long-running click does not hold the driver.
-void Press(HWND root, const std::string& name) {
-  HWND button = Require(root, name);
-  if (!IsWindowEnabled(button)) throw Failure(name + " is disabled");
+void Press(HWND button, const std::string& name) {
   Note("pressing " + name + " \"" + TextOf(button) + "\"");
   PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
@@ -251,13 +252,22 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
-// The first message box of the process, or null.
-// A dialog of the process (class #32770) whose message text contains text
-// (any dialog for an empty text); null if none shows.
-HWND MessageBoxOf(DWORD process, const std::string& text = "") {
+const char kMessageBoxClass[] = "#32770";
+const char kQuestionBoxClass[] = "TolvaneBox";  // the ui layer's own box: Yes, No, All
+constexpr int kQuestionBoxAll = 1002;            // its third button
+
+// The text of a message box (its static 0xFFFF) or of a question box (its
+// one static).
+std::string BoxText(HWND box) {
+  HWND text = GetDlgItem(box, 0xFFFF);
+  return TextOf(text ? text : FindWindowExA(box, nullptr, "Static", nullptr));
+}
+
+// A box of the process of the class whose text contains text (any box for
+// an empty text); null if none shows.
+HWND BoxOf(DWORD process, const std::string& text = "", const char* boxClass = kMessageBoxClass) {
   for (HWND window : TopWindows(process))
-    if (ClassOf(window) == "#32770" && TextOf(GetDlgItem(window, 0xFFFF)).find(text) != std::string::npos)
-      return window;
+    if (ClassOf(window) == boxClass && BoxText(window).find(text) != std::string::npos) return window;
   return nullptr;
 }
 
@@ -270,8 +280,8 @@ class Walk {
   void Await(const std::function<bool()>& found, const std::string& what) {
     WaitUntil(
         [&] {
-          if (HWND box = MessageBoxOf(setup_.Id()))
-            throw Failure("unexpected message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\" while waiting for " +
+          if (HWND box = BoxOf(setup_.Id()))
+            throw Failure("unexpected message box \"" + BoxText(box) + "\" while waiting for " +
                           what);
           if (!setup_.Running()) throw Failure("setup ended while waiting for " + what);
           return found();
@@ -306,10 +316,12 @@ class Walk {
 
   // Lets the setup finish painting first: it is idle once it waits for
   // input with nothing left to do, paint included.
-  // Presses a button once it shows: page-entry actions may still be at work.
+  // Presses a button once it shows enabled: page-entry actions and the
+  // screen's layout may still be at work.
   void Click(HWND screen, const std::string& name) {
-    Await([&] { return Named(screen, name) != nullptr; }, name + " to show");
-    Press(screen, name);
+    HWND button = nullptr;
+    Await([&] { return (button = Named(screen, name)) && IsWindowEnabled(button); }, name + " to show enabled");
+    Press(button, name);
   }
 
   void Screenshot(const std::string& name, const RECT& rect) {
@@ -322,37 +334,41 @@ class Walk {
     Screenshot(name, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   }
 
-  // The extraction dialog, caught while it shows its progress: the setup's
-  // thread is held still for the picture.
+  // A picture of rect taken as it is while the setup's thread is held
+  // still in the middle of a long operation, as long as window still shows.
+  void ScreenshotHeld(HWND window, const RECT& rect, const std::string& name) {
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr));
+    SuspendThread(thread);
+    bool shown = IsWindowVisible(window);
+    if (shown) SaveScreenshot(rect, shots_ + name + ".png");
+    ResumeThread(thread);
+    CloseHandle(thread);
+    if (!shown) throw Failure(NameOf(window) + " went before its picture " + name + " was taken");
+  }
+
+  // The extraction dialog, caught while it shows its progress.
   void CatchExtractionDialog() {
     HWND dialog = AwaitTopWindow("UNZIP");
     Note("extraction dialog \"" + TextOf(dialog) + "\"");
     Expect(TextOf(dialog) == "Tolvane - Setup", "the extraction dialog's caption");
-    HWND bar = Named(dialog, "ProgressBar1");
-    if (!bar) throw Failure("no progress bar on the extraction dialog");
-    DWORD threadId = GetWindowThreadProcessId(dialog, nullptr);
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
-    SuspendThread(thread);
-    RECT rect = WindowRect(dialog);
-    bool shown = IsWindowVisible(dialog);
-    if (shown) SaveScreenshot(rect, shots_ + "01-extraction.png");  // as it is: the thread is held
-    ResumeThread(thread);
-    CloseHandle(thread);
-    if (!shown) throw Failure("the extraction dialog closed before its picture was taken");
+    if (!Named(dialog, "ProgressBar1")) throw Failure("no progress bar on the extraction dialog");
+    ScreenshotHeld(dialog, WindowRect(dialog), "01-extraction");
   }
 
-  // Waits for the message box whose text contains text, takes its picture
-  // when asked, and presses its button (IDOK, IDCANCEL, ...).
-  void AnswerMessageBox(const std::string& text, int button, const std::string& screenshot = "") {
+  // Waits for the box whose text contains text, takes a picture of it or
+  // of the screen behind it when asked, and presses its button (IDOK,
+  // IDCANCEL, ..., kQuestionBoxAll).
+  void AnswerMessageBox(const std::string& text, int button, const std::string& screenshot = "",
+                        const char* boxClass = kMessageBoxClass) {
     HWND box = nullptr;
     WaitUntil(
         [&] {
-          box = MessageBoxOf(setup_.Id(), text);
+          box = BoxOf(setup_.Id(), text, boxClass);
           if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
           return box != nullptr;
         },
         kWindowTimeout, "the message box \"" + text + "\"");
-    Note("message box \"" + TextOf(GetDlgItem(box, 0xFFFF)) + "\"");
+    Note("message box \"" + BoxText(box) + "\"");
     if (!screenshot.empty()) Screenshot(screenshot, WindowRect(box));
     HWND pressed = GetDlgItem(box, button);
     if (!pressed) throw Failure("the message box has no button " + std::to_string(button));
@@ -423,8 +439,112 @@ class Walk {
     ExpectVisible(screen, "LaunchItOption", true);
     ExpectVisible(screen, "Panel1", false);
     ScreenshotOfScreen("10-finished");
+    ReturnToWindows(screen);
     Click(screen, "Finished1");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Finished");
+  }
+
+  // The sample set installed from the licence page to Finished into
+  // another folder, with other link rows than the offered ones; the script
+  // checks what the installation placed.
+  void RunInstall() {
+    const std::string folder = "C:\\Program Files\\Dunmoor Walk\\Notes";
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "Page2");
+    Click(screen, "Accept");
+
+    AwaitPage(screen, "Page3");
+    HWND folderEdit = FindWindowExA(Require(screen, "Main_Dir"), nullptr, "Edit", nullptr);
+    AwaitState([&] { return folderEdit && !TextOf(folderEdit).empty(); }, "installation folder in Main_Dir");
+    Ask(folderEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    AwaitState([&] { return TextOf(folderEdit) == folder; }, "Main_Dir showing " + folder);
+    Click(screen, "Next1");
+
+    AwaitPage(screen, "Page4");
+    HWND list = Require(screen, "ListView1");
+    AwaitState([&] { return ListRows(setup_.Handle(), list).size() == 6; }, "six shortcut rows");
+    CheckRow(list, 1, false);  // Sample Notes, Desktop
+    CheckRow(list, 5, true);   // Read Me, Quick Launch
+    AwaitState(
+        [&] {
+          const std::vector<ListRow> rows = ListRows(setup_.Handle(), list);
+          return !rows[1].checked && rows[5].checked;
+        },
+        "shortcut rows changed");
+    Click(screen, "CheckBox2");  // the program folder on the Desktop too
+    AwaitState([&] { return Ask(Require(screen, "CheckBox2"), BM_GETCHECK) == BST_CHECKED; }, "CheckBox2 ticked");
+    Click(screen, "Next1");
+
+    AwaitPage(screen, "ReadyToInstall");
+    AwaitState([&] { return TextOf(Require(screen, "Memo3")).rfind("Install To: " + folder, 0) == 0; },
+               "summary naming " + folder);
+    Click(screen, "Next1");
+    CatchInstallPage(screen);
+
+    AwaitPage(screen, "Finished");
+    AwaitState([&] { return TextOf(Require(screen, "RxLabel3")) == "Tolvane Sample Notes 1.0"; }, "title installed");
+    AwaitState([&] { return TextOf(Require(screen, "LaunchIt")) == folder + "\\readme.txt"; },
+               "program to launch in the installation folder");
+    ReturnToWindows(screen);
+    ScreenshotOfScreen("13-finished");
+    Click(screen, "Finished1");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Finished");
+    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+  }
+
+  // The Finished page's choice that neither launches nor restarts anything.
+  void ReturnToWindows(HWND screen) {
+    Click(screen, "ReturnToWIndows");
+    AwaitState([&] { return Ask(Require(screen, "ReturnToWIndows"), BM_GETCHECK) == BST_CHECKED; },
+               "Return to Windows chosen");
+  }
+
+  // Ticks or clears a row's check box as a click on it does: through the
+  // row's state image, set by the list view of the setup's process.
+  void CheckRow(HWND list, int row, bool checked) {
+    auto* remote = VirtualAllocEx(setup_.Handle(), nullptr, sizeof(LVITEMA), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote) throw Failure("cannot reach the setup's memory");
+    LVITEMA item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    WriteProcessMemory(setup_.Handle(), remote, &item, sizeof item, nullptr);
+    Note(std::string(checked ? "ticking" : "clearing") + " shortcut row " + std::to_string(row));
+    Ask(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(setup_.Handle(), remote, 0, MEM_RELEASE);
+  }
+
+  // The install page, caught once the run has copied a file and let the
+  // page paint.
+  void CatchInstallPage(HWND screen) {
+    HWND page = nullptr;
+    Await(
+        [&] {
+          if (Named(screen, "Finished")) throw Failure("the install run ended before its page's picture was taken");
+          page = Named(screen, "install");
+          HWND bar = page ? Named(page, "ProgressBar1") : nullptr;
+          DWORD_PTR position = 0;
+          return bar && SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 100, &position) && position > 0;
+        },
+        "the install run's progress");
+    ScreenshotHeld(page, WindowRect(screen), "12-install");
+  }
+
+  // Started by the Uninstall entry's command line: the uninstall page
+  // removes the installation; the question about files in the Windows
+  // folders is answered with All.
+  void RunUninstall() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "Uninstaller");
+    AwaitState([&] { return TextOf(Require(screen, "TextInfo1")) == "Tolvane Sample Notes 1.0"; },
+               "first heading line naming the installation");
+    ScreenshotOfScreen("14-uninstall");
+    Click(screen, "Remove");
+    const std::string question = "File Possible used by Windows.";
+    Await([&] { return BoxOf(setup_.Id(), question, kQuestionBoxClass) != nullptr; }, "the question " + question);
+    ScreenshotOfScreen("15-uninstall-question");
+    AnswerMessageBox(question, kQuestionBoxAll, "", kQuestionBoxClass);
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the uninstall run");
+    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
   }
 
   // Started in a folder with an uninstall log that names no installation:
@@ -540,18 +660,20 @@ int main(int argc, char** argv) {
       {"walk", &Walk::Run},
       {"missing-disk", &Walk::RunMissingDisk},
       {"welcome-to-finished", &Walk::RunWelcomeToFinished},
-      {"uninstall", &Walk::RunUninstallWithoutInformation},
+      {"install", &Walk::RunInstall},
+      {"uninstall", &Walk::RunUninstall},
+      {"uninstall-without-log", &Walk::RunUninstallWithoutInformation},
   };
   const std::string scenario = argc > 3 ? argv[3] : "walk";
-  if (argc < 3 || argc > 4 || !scenarios.contains(scenario)) {
+  if (argc < 3 || argc > 5 || !scenarios.contains(scenario)) {
     std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | "
-                         "welcome-to-finished | uninstall]\n");
+                         "welcome-to-finished | install | uninstall | uninstall-without-log [ARGUMENTS]]\n");
     return 2;
   }
   CoInitialize(nullptr);
   const std::string shots = std::string(argv[2]) + "\\";
   try {
-    SetupProcess setup(argv[1]);
+    SetupProcess setup(argv[1], argc > 4 ? argv[4] : "");
     Note("started setup, process " + std::to_string(setup.Id()));
     Walk walk(setup, shots);
     try {

@@ -3,41 +3,58 @@
 # display and lets tests/wine/gui_driver walk its wizard, taking a screenshot
 # of the extraction dialog and every page into BUILD_DIR/wizard-walk/; then
 # runs it from a copy of the set without its second segment and lets the
-# driver answer the message boxes that follow, from a copy whose install.cfg
-# asks for the welcome page (and another background and logo place) through
-# to the Finished page, and from a folder
-# with an empty uninstall log (the uninstall page).
+# driver answer the message boxes that follow; installs the sample set
+# through the wizard into a folder of its own, checks the files, links,
+# registry and INI entries and the Uninstall entry in the wine prefix, starts
+# the Uninstall entry's command line, lets the driver uninstall, and checks
+# that all of it went while other programs' files and values beside it
+# stayed; then runs it from a copy whose install.cfg asks for the welcome
+# page (and another background and logo place) through to the Finished
+# page, and from a folder with an empty uninstall log (the uninstall page).
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
 # ended on every path.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$(dirname "$0")/../../scripts/lib.sh"
 build="$(cd "$1" && pwd)"
 out="$build/wizard-walk"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-export WINEPREFIX="$(mktemp -d /tmp/tolvane-wizard-wine.XXXXXX)"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPREFIX  # a caller's prefix is not ours to end
 xvfb_pid=""
 cleanup() {
-  "$wineserver" -k 2>/dev/null || true
+  if [[ -n "${WINEPREFIX:-}" ]]; then
+    "$wineserver" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
+trap 'echo "wizard walk: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
-# The first free display from :57 on.
+# The first free display from :57 on. Another run may take the same one at
+# the same moment: the display is ours once its lock names our Xvfb; if our
+# Xvfb ended instead, the next display is tried.
+ours() { [[ -e /tmp/.X11-unix/X$display && "$(tr -d ' \n' </tmp/.X$display-lock 2>/dev/null)" == "$xvfb_pid" ]]; }
 display=57
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
-[[ -e /tmp/.X11-unix/X$display ]] || { echo "Xvfb did not start on :$display" >&2; exit 1; }
+for _ in $(seq 10); do
+  while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if ours || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if ours; then break; fi
+  kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[[ -n "$xvfb_pid" ]] || { echo "Xvfb did not start on a free display" >&2; exit 1; }
 export DISPLAY=":$display"
 
 # A fresh prefix whose programs all show in one 1024 x 768 virtual desktop.
-timeout 180 "$wine" wineboot -i >/dev/null 2>&1
+use_fresh_wine_prefix
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
 # The screens name Windows fonts; Debian's metric-compatible ones stand in
@@ -50,7 +67,7 @@ timeout 60 "$wineserver" -w
 
 rm -rf "$out"
 mkdir -p "$out"
-SETUP_EXE="$build/setup/setup.exe" bash "$here/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
+SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
 windows_path() { local p="${1//\//\\}"; echo "Z:$p"; }
 drive() {
   timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "$out")" "$2"
@@ -59,6 +76,110 @@ drive "$out/sample/set" walk
 cp -r "$out/sample/set" "$out/missing-disk"
 rm "$out/missing-disk/disk.002"
 drive "$out/missing-disk" missing-disk
+
+# --- Install and uninstall through the wizard -------------------------------
+title="Tolvane Sample Notes 1.0"
+c="$WINEPREFIX/drive_c"
+user_dir="$(find "$c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1)"
+start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu"
+quick_launch="$c/windows/Application Data/Microsoft/Internet Explorer/Quick Launch"
+desktop="$user_dir/Desktop"
+folder="$c/Program Files/Dunmoor Walk/Notes"  # C:\Program Files\Dunmoor Walk\Notes, the driver's choice
+folder_windows='C:\Program Files\Dunmoor Walk\Notes\'
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$title"
+fail() { echo "wizard walk: $*" >&2; exit 1; }
+
+# reg_value KEY NAME: the value's data as reg shows it; fails if it is missing.
+reg_value() {
+  timeout 60 "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$2 \{1,\}REG_[A-Z_]* \{1,\}//p" | grep .
+}
+expect_value() {
+  local shown
+  shown="$(reg_value "$1" "$2")" || fail "no value $2 in $1"
+  [[ "$shown" == "$3" ]] || fail "$1 $2 is \"$shown\", expected \"$3\""
+}
+expect_no_key() {
+  if timeout 60 "$wine" reg query "$1" >/dev/null 2>&1; then fail "$1 is still there"; fi
+}
+# expect_link LINK TARGET: lnkinfo reads TARGET as the link's local path.
+expect_link() {
+  [[ -f "$1" ]] || fail "no link $1; the links on drive C:"$'\n'"$(cd "$c" && find . -iname '*.lnk')"
+  local target
+  target="$(lnkinfo "$1" | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p')"
+  [[ "$target" == "$2" ]] || fail "link $1 leads to \"$target\", expected \"$2\""
+}
+# Every path below drive C: but the user's temporary folder (the setup's
+# unpacked payload is in the Windows folder's).
+snapshot() {
+  (cd "$c" && find . -ipath './users/*/Temp' -prune -o -print | sort)
+}
+
+# Other programs' files and values in the places the installation writes to
+# (the Quick Launch folder, which links are only saved into, made with them).
+foreign=("$c/windows/foreign walk.ini" "$c/windows/Fonts/foreign walk.fon" "$c/Program Files/foreign walk.txt"
+         "$c/Program Files/Dunmoor Walk/foreign walk.txt" "$start_menu/Programs/foreign walk.txt"
+         "$desktop/foreign walk.txt" "$quick_launch/foreign walk.txt")
+for file in "${foreign[@]}"; do mkdir -p "$(dirname "$file")" && echo "not the sample's" >"$file"; done
+timeout 60 "$wine" reg add 'HKCU\Software\Dunmoor\Other' /v Kept /d yes /f >/dev/null 2>&1
+before="$(snapshot)"
+
+date_before="$(date +%Y%m%d)"
+drive "$out/sample/set" install
+date_after="$(date +%Y%m%d)"
+
+sample="$root/examples/sample"
+for pair in readme.txt=readme.txt notes.bat=notes.bat notes.ico=notes.ico Data/notes.txt=data/notes.txt \
+    Data/wordlist.txt=data/wordlist.txt Docs/history.txt=docs/history.txt install.cfg=install.cfg \
+    finstall.cfg=finstall.cfg logo.bmp=art/logo.bmp; do
+  cmp "$folder/${pair%%=*}" "$sample/${pair#*=}" || fail "installed ${pair%%=*} differs from the sample's"
+done
+cmp "$folder/setup.exe" "$out/sample/set/setup.exe" || fail "installed setup.exe differs"
+[[ -s "$folder/uninstaller.cfg" ]] || fail "no uninstall log in $folder"
+cmp "$c/windows/Fonts/readme-fonts.txt" "$sample/fonts/readme-fonts.txt" || fail "Fonts/readme-fonts.txt differs"
+grep -qxF 'DataFolder=C:\Program Files\Tolvane Sample Notes\Data' <(tr -d '\r' <"$c/windows/tolvsamp.ini") ||
+  fail "tolvsamp.ini lacks its DataFolder: $(cat "$c/windows/tolvsamp.ini")"
+
+notes="${folder_windows}notes.bat" read_me="${folder_windows}readme.txt"
+expect_link "$start_menu/Programs/Tolvane Sample/Sample Notes.lnk" "$notes"
+expect_link "$start_menu/Programs/Tolvane Sample/Read Me.lnk" "$read_me"
+expect_link "$start_menu/Sample Notes.lnk" "$notes"
+expect_link "$start_menu/Read Me.lnk" "$read_me"
+expect_link "$quick_launch/Read Me.lnk" "$read_me"
+expect_link "$desktop/Tolvane Sample/Read Me.lnk" "$read_me"
+[[ ! -e "$desktop/Sample Notes.lnk" ]] || fail "a link for a cleared row: $desktop/Sample Notes.lnk"
+
+expect_value 'HKCU\Software\Dunmoor\Sample Notes' Version 1.0
+expect_value 'HKLM\Software\Dunmoor\Sample Notes' InstallPath 'C:\Program Files\Tolvane Sample Notes'
+expect_value "$uninstall_key" DisplayName "$title"
+expect_value "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" $title"
+expect_value "$uninstall_key" InstallLocation "$folder_windows"
+expect_value "$uninstall_key" DisplayIcon "${folder_windows}setup.exe"
+expect_value "$uninstall_key" NoModify 0x1
+expect_value "$uninstall_key" NoRepair 0x1
+size="$(reg_value "$uninstall_key" EstimatedSize)" && (( size > 0 )) || fail "EstimatedSize \"$size\""
+installed_on="$(reg_value "$uninstall_key" InstallDate)" || fail "no InstallDate"
+[[ "$installed_on" == "$date_before" || "$installed_on" == "$date_after" ]] || fail "InstallDate $installed_on"
+echo "Installed: files, links, registry, INI and Uninstall entry checked"
+
+# The Uninstall entry's command line: "program" title.
+command="$(reg_value "$uninstall_key" UninstallString)"
+[[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
+(cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
+  uninstall "${BASH_REMATCH[2]}")
+
+# The running program cannot delete itself: setup.exe and its folder stay.
+left="$(comm -13 <(echo "$before") <(snapshot))"
+gone="$(comm -23 <(echo "$before") <(snapshot))"
+expected_left="$(printf '%s\n' "./Program Files/Dunmoor Walk/Notes" "./Program Files/Dunmoor Walk/Notes/setup.exe")"
+[[ "$left" == "$expected_left" ]] || fail "left after the uninstall run:"$'\n'"$left"
+[[ -z "$gone" ]] || fail "gone with the uninstall run, though not the sample's:"$'\n'"$gone"
+for key in 'HKCU\Software\Dunmoor\Sample Notes' 'HKLM\Software\Dunmoor\Sample Notes' "$uninstall_key"; do
+  expect_no_key "$key"
+done
+expect_value 'HKCU\Software\Dunmoor\Other' Kept yes
+echo "Uninstalled: everything the installation placed went, other programs' files and values stayed"
+
 cp -r "$out/sample/set" "$out/restart"
 sed -i -e 's/^ReStart Option=0/ReStart Option=1/' -e 's/^Display Style=.*/Display Style=Vertical Out/' \
   -e 's/^Logo Pos=.*/Logo Pos=Bottom Left/' "$out/restart/install.cfg"
@@ -66,5 +187,5 @@ drive "$out/restart" welcome-to-finished
 mkdir "$out/uninstall"
 cp "$out/sample/set/setup.exe" "$out/sample/set/install.cfg" "$out/sample/set/finstall.cfg" "$out/uninstall/"
 : >"$out/uninstall/uninstaller.cfg"
-drive "$out/uninstall" uninstall
+drive "$out/uninstall" uninstall-without-log
 echo "Wizard walk passed; screenshots in $out"
