@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "tests/support/setup_machine.h"
+#include "tests/support/placeholders.h"
 #ifndef _WIN32
 #include "platform/emulated/sandbox.h"
 #endif
@@ -194,12 +195,7 @@ struct DestinationCase {
   Keys folders;
 };
 
-std::string Expand(std::string text, const std::map<std::string, std::string>& values) {
-  for (const auto& [placeholder, value] : values)
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-      text.replace(at, placeholder.size(), value);
-  return text;
-}
+using support::Expand;
 
 TEST(InstallRunDestinations, RecordedByWhoMadeTheirFolder) {
   const std::vector<DestinationCase> cases = {

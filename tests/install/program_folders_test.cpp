@@ -11,6 +11,7 @@
 #include "install/Shortcut.h"
 #include "platform/links.h"
 #include "tests/support/setup_machine.h"
+#include "tests/support/placeholders.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ struct LinkCase {
   Keys folders;
 };
 
-std::string Expand(std::string text, const std::map<std::string, std::string>& values) {
-  for (const auto& [placeholder, value] : values)
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-      text.replace(at, placeholder.size(), value);
-  return text;
-}
+using support::Expand;
 
 TEST(ProgramFolders, LinksLandWhereTheChoicesSay) {
   const std::vector<LinkCase> cases = {

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "tests/support/setup_machine.h"
+#include "tests/support/placeholders.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ struct SharedFolderCase {
   Paths foreign;
 };
 
-std::string Expand(std::string text, const std::map<std::string, std::string>& values) {
-  for (const auto& [placeholder, value] : values)
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-      text.replace(at, placeholder.size(), value);
-  return text;
-}
+using support::Expand;
 
 TEST(UninstallSharedFolders, ForeignFilesSurvive) {
   const std::vector<SharedFolderCase> cases = {
