@@ -33,6 +33,7 @@ bool SetupProgram::Start() {
   EnterInstallationOfDir();
   DecideMode();
   if (!ShowWindow()) return false;
+  ProposeDir();
   if (switches_.Unattended()) WalkToTheEnd(*screen_, switches_);
   return true;
 }
@@ -96,6 +97,12 @@ bool SetupProgram::ShowWindow() {
     return false;
   }
   return true;
+}
+
+// /DIR stands in the folder page as if the person had typed it.
+void SetupProgram::ProposeDir() {
+  if (switches_.dir.empty() || state_.UninstallMode || state_.ExtractFailed) return;
+  screen_->Main_Dir->SetTextByUser(switches_.dir);
 }
 
 void SetupProgram::Run() {

@@ -32,7 +32,8 @@ class SetupProgram {
   // opens the log, sets the title, follows a title on the command line (or
   // the installation named by /DIR) to its folder, decides the mode, then
   // creates and shows the window (which unpacks the payload in install
-  // mode). An unattended run then walks the wizard to its end. False when
+  // mode) and puts /DIR into the folder page. An unattended run then walks
+  // the wizard to its end. False when
   // the program ends before its wizard can be used: help shown, a refused
   // command line, a start folder that cannot be entered, or an error while
   // the window is shown (such as an unreadable registry reference in
@@ -55,6 +56,7 @@ class SetupProgram {
   void EnterInstallationOfDir();
   void DecideMode();
   bool ShowWindow();
+  void ProposeDir();
   void KeepOutcome();
 
   ui::Backend& given_;

@@ -13,7 +13,6 @@ void ChooseFinish(TDisplayScreen& screen, const setup::SetupSwitches& switches) 
 }
 
 void WalkInstallation(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
-  if (!switches.dir.empty()) screen.Main_Dir->SetTextByUser(switches.dir);
   // Each page's entry actions run as a person's Next or Accept would run
   // them; entering the install page installs.
   while (screen.Notebook1->PageIndex() < kInstallPage)

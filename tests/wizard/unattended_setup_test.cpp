@@ -235,8 +235,7 @@ TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThree) {
   support::WriteSetupFolder(setupDir.Path(), SmallSetup(false));
   program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere"});
   ASSERT_TRUE(program->Start());
-  EXPECT_EQ(Screen().Main_Dir->Text(), Screen().State().MainDirText) << "/DIR is for unattended runs";
-  Screen().Main_Dir->SetTextByUser("Q:\\Nowhere");
+  EXPECT_EQ(Screen().Main_Dir->Text(), "Q:\\Nowhere") << "/DIR is proposed on the folder page";
   Click(*Screen().Next1);
   Click(*Screen().Next1);
   backend.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
