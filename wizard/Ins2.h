@@ -101,7 +101,7 @@ class TDisplayScreen {
   int FirstPage = 0;
   bool NoLicenseText = false;
   // How the window ended: cancelled unless a run took it to its end, failed
-  // when the install run could not place everything.
+  // when the install or uninstall run left something undone.
   setup::SetupExitCode Outcome = setup::kExitCancelled;
   std::string UninstallDir;
   std::string UninstallTitle;

@@ -160,8 +160,8 @@ void TDisplayScreen::removeClick() {
     if (Remove->Caption() == kExitCaption) {
       Outcome = setup::kExitNoUninstallInfo;
     } else {
-      Outcome = setup::kExitDone;
       if (UninstallRun) UninstallRun();
+      if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
     }
     form_->Close();
   });

@@ -22,6 +22,13 @@ void ResetBar(ui::ProgressBar& bar, int range) {
   bar.SetPosition(0);
 }
 
+// A file, folder or link that could not be made or removed leaves the run
+// incomplete, though it goes on.
+void LogRunFailure(TDisplayScreen& screen, const std::string& text) {
+  screen.Outcome = setup::kExitFailed;
+  screen.State().Log.Failure(text);
+}
+
 }  // namespace
 
 void WizardInstallScreen::ShowStepMark(int step) {
@@ -56,12 +63,7 @@ void WizardInstallScreen::ShowFinishedPage() { screen_.Notebook1->SetPageIndex(k
 
 void WizardInstallScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
 
-// A file, folder or link that could not be made leaves the installation
-// incomplete, though the run goes on.
-void WizardInstallScreen::LogFailure(const std::string& text) {
-  screen_.Outcome = setup::kExitFailed;
-  screen_.State().Log.Failure(text);
-}
+void WizardInstallScreen::LogFailure(const std::string& text) { LogRunFailure(screen_, text); }
 
 void WizardFinishScreen::SetHeading(const std::string& text) { screen_.RxLabel2->SetCaption(text); }
 
@@ -120,7 +122,7 @@ void WizardUninstallScreen::CloseForm() { screen_.Form().Close(); }
 
 void WizardUninstallScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
 
-void WizardUninstallScreen::LogFailure(const std::string& text) { screen_.State().Log.Failure(text); }
+void WizardUninstallScreen::LogFailure(const std::string& text) { LogRunFailure(screen_, text); }
 
 void WireRuns(TDisplayScreen& screen) {
   screen.RunInstallation = [&screen] {

@@ -26,8 +26,8 @@ SetupProgram::SetupProgram(ui::Backend& backend, std::vector<std::string> args)
 SetupProgram::~SetupProgram() = default;
 
 bool SetupProgram::Start() {
-  if (!ReadSwitches()) return false;
   application_.SetTitle(kInstallerTitle);
+  if (!ReadSwitches()) return false;
   state_.UninstallMode = false;
   setup::EnterUninstallFolder(switches_.words);
   EnterInstallationOfDir();
@@ -43,6 +43,7 @@ bool SetupProgram::Start() {
 // the run did.
 bool SetupProgram::ReadSwitches() {
   if (switches_.showHelp) {
+    given_.SetApplicationTitle(kInstallerTitle);
     given_.ShowMessage(setup::SwitchesHelpText());
     exitCode_ = setup::kExitDone;
     return false;

@@ -15,7 +15,7 @@ void ChooseFinish(TDisplayScreen& screen, const setup::SetupSwitches& switches) 
 void WalkInstallation(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
   // Each page's entry actions run as a person's Next or Accept would run
   // them; entering the install page installs.
-  while (screen.Notebook1->PageIndex() < kInstallPage)
+  while (screen.Notebook1->PageIndex() < kInstallPage && !screen.Form().Closed())
     screen.Notebook1->SetPageIndex(screen.Notebook1->PageIndex() + 1);
   if (screen.Notebook1->PageIndex() != kFinishedPage) return screen.Form().Close();
   ChooseFinish(screen, switches);

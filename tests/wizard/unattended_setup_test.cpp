@@ -163,6 +163,18 @@ TEST_F(UnattendedSetupTest, ASilentRunShowsProgressIntoAFolderWithBlanksAndUnins
   EXPECT_TRUE(backend.Dialogs().empty());
 }
 
+TEST_F(UnattendedSetupTest, AFileInUseStaysAndTheUninstallReportsItsFailure) {
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  ASSERT_TRUE(platform::ChangeFolder(folder));
+  platform::File inUse = platform::File::Open(folder + "readme.txt", platform::OpenMode::ReadDenyWrite);
+  EXPECT_EQ(RunLogged({"/VERYSILENT"}), setup::kExitFailed);
+  inUse.Close();
+  EXPECT_TRUE(platform::FileExists(folder + "readme.txt"));
+  EXPECT_FALSE(platform::FileExists(folder + "notes.bat"));
+  EXPECT_TRUE(Contains(Log(), "Failed: Cannot delete " + folder + "readme.txt")) << Log();
+  ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+}
+
 TEST_F(UnattendedSetupTest, AnInstallationFolderOnAMissingDriveFailsWithItsReasonInTheLog) {
   support::WriteSetupFolder(setupDir.Path(), Sample());
   EXPECT_EQ(RunLogged({"/VERYSILENT", "/DIR=Q:\\Nowhere"}), setup::kExitFailed);
