@@ -12,6 +12,15 @@
 
 namespace setup {
 
+// What the installation's Uninstall entry tells about the application
+// besides its name (install.cfg section "Uninstall Entry"); an empty value is
+// not written.
+struct UninstallEntryDetails {
+  std::string Publisher;
+  std::string DisplayVersion;
+  std::string HelpLink;
+};
+
 struct TSetupState {
   bool UninstallMode = false;
   bool ExtractFailed = false;
@@ -32,6 +41,7 @@ struct TSetupState {
   bool UnderProgramFiles = false;
   bool RebootOption = false;
   bool RestartOption = false;
+  UninstallEntryDetails UninstallEntry;
 
   // The text of the destination folder edit (Main_Dir): the installation
   // folder proposed by the configuration or chosen by the user.

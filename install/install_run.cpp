@@ -64,7 +64,8 @@ class InstallRun {
     screen_.SetPhaseLine("Creating Uninstaller");
     screen_.Repaint();
     const std::string title = screen_.Title();
-    CreateUninstaller(title, installFolder_, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte));
+    CreateUninstaller(title, installFolder_, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte),
+                      state_.UninstallEntry);
     if (!title.empty()) screen_.LogAction("Uninstall entry HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(title));
     log_.WriteTitle(title);
     screen_.SetPhaseLine("Finished");

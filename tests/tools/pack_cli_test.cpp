@@ -72,7 +72,7 @@ class PackTool : public ::testing::Test {
   // A setup folder whose payload is the given files.
   fs::path SetupFolder(const std::map<std::string, std::string>& files) {
     const fs::path setup = work_ / "setup";
-    WriteFile(setup / "install.cfg", "[Setup Screen]\r\nText Line 1=App\r\n");
+    WriteFile(setup / "install.cfg", "[Setup Screen]\r\nText Line 1=App\r\n[Uninstall Entry]\r\nDisplay Version=1.0\r\n");
     std::string list;
     for (const auto& [name, content] : files) {
       WriteFile(setup / name, content);
