@@ -341,6 +341,9 @@ TEST_F(PackTry, ShowsWhatTheSampleLeavesAndWhatItsUninstallKeeps) {
   EXPECT_NE(lastError_.find("asked: File Possible used by Windows. C:\\windows\\tolvsamp.ini Delete Anyway? -> No"),
             std::string::npos)
       << lastError_;
+  EXPECT_NE(lastError_.find("install would run: \"C:\\windows\\Temp\\tolvane_"), std::string::npos)
+      << "the sample's welcome.bat is named, not run\n"
+      << lastError_;
 }
 
 TEST_F(PackTry, FolderWindowsFolderAndRowTicksChangeWhatIsInstalled) {
@@ -372,6 +375,8 @@ TEST_F(PackTry, FailuresAreReportedWithTheirReason) {
       {"broken", 1, "install: dialog: Error Expanding Files!!"},
       {"--tick 9 set", 1, "no shortcut row 9; the rows: 1 Sample Notes,StartMenu; 2 Sample Notes,Desktop; "},
       {"--untick 'Read Me' set", 1, "no shortcut row Read Me"},
+      {"--dir 'Q:\\Nowhere' set", 1, "dialog: Unable to write to Q:\\Nowhere\\uninstaller.cfg"},
+      {"--dir 'Q:\\Nowhere' set", 1, "the wizard stopped on page 5 (install)"},
       {"--windows-dir windows set", 1, "the Windows folder must be a folder such as C:\\windows"},
       {"missing", 1, "no setup files in missing"},
       {"", 2, "missing arguments"},

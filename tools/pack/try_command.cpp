@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/emulated/sandbox.h"
 #include "tools/pack/command_line.h"
 #include "tools/pack/machine_snapshot.h"
 #include "tools/pack/setup_walk.h"
@@ -15,11 +16,18 @@ namespace {
 
 constexpr const char* kDefaultWindowsDir = "C:\\windows";
 
-// What happened on the way that the report lines do not show; true when
-// the walk came to its end.
+// What happened on the way that the report lines do not show: questions,
+// programs the setup would have started, problems. True when the walk came
+// to its end.
 bool ReportWalk(const char* stage, const WalkOutcome& outcome) {
-  for (const std::string& answer : outcome.answers) std::cerr << "tolvane-pack try: " << stage << " asked: " << answer << "\n";
-  for (const std::string& problem : outcome.problems) std::cerr << "tolvane-pack try: " << stage << ": " << problem << "\n";
+  const std::string prefix = std::string("tolvane-pack try: ") + stage;
+  for (const std::string& answer : outcome.answers) std::cerr << prefix << " asked: " << answer << "\n";
+  for (const auto& process : platform::emulated::ProcessRequests())
+    std::cerr << prefix << " would run: " << process.commandLine << "\n";
+  for (const auto& open : platform::emulated::ShellRequests())
+    std::cerr << prefix << " would open: " << open.file << "\n";
+  platform::emulated::ClearRequests();
+  for (const std::string& problem : outcome.problems) std::cerr << prefix << ": " << problem << "\n";
   return outcome.completed;
 }
 
