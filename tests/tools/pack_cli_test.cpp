@@ -363,6 +363,22 @@ TEST_F(PackTry, FolderWindowsFolderAndRowTicksChangeWhatIsInstalled) {
                               }));
 }
 
+TEST_F(PackTry, ASetupWithoutLicenceIsWalkedFromItsWelcomePage) {
+  SetupFolder({{"app.exe", "MZ app"}});
+  WriteFile(work_ / "setup" / "install.cfg",
+            "[Setup Screen]\r\nText Line 1=Small App\r\nReStart Option=1\r\nMain Directory=Small App\r\n"
+            "Under Program Files=1\r\n");
+  ASSERT_EQ(Run("build --setup-exe setup.exe setup small"), 0) << lastError_;
+  Sections report = Try("small", 1);
+  const std::string folder = "C:\\Program Files\\Small App\\";
+  EXPECT_EQ(report["Files:"].size(), 5u);
+  EXPECT_TRUE(Has(report["Files:"], folder + "app.exe (6 bytes)"));
+  EXPECT_EQ(report["Folders:"], std::vector<std::string>{folder});
+  EXPECT_TRUE(report["Links:"].empty());
+  EXPECT_TRUE(Has(report["Uninstall entry:"], "InstallLocation = " + folder));
+  EXPECT_FALSE(Has(report["Left behind after uninstall:"], folder + "app.exe (6 bytes)"));
+}
+
 TEST_F(PackTry, FailuresAreReportedWithTheirReason) {
   fs::copy(work_ / "set", work_ / "broken");
   fs::remove(work_ / "broken" / "disk.002");

@@ -68,18 +68,17 @@ std::string RowList(const std::vector<ShortcutRowCaption>& rows) {
   return rows.empty() ? "none" : list;
 }
 
-// Ticks and clears the rows chosen; false (with the problem) when one names no row.
-bool ChooseRows(ui::ListView& list, const WalkChoices& choices, WalkOutcome& outcome) {
+// Sets the rows that specs name to checked; false (with the problem) when
+// one names no row.
+bool SetRows(ui::ListView& list, const std::vector<std::string>& specs, bool checked, WalkOutcome& outcome) {
   const std::vector<ShortcutRowCaption> rows = RowCaptions(list);
-  for (const auto& [specs, checked] : {std::pair{&choices.tick, true}, std::pair{&choices.untick, false}}) {
-    for (const std::string& spec : *specs) {
-      const std::vector<int> found = FindShortcutRows(rows, spec);
-      if (found.empty()) {
-        outcome.problems.push_back("no shortcut row " + spec + "; the rows: " + RowList(rows));
-        return false;
-      }
-      for (int row : found) list.SetItemCheckedByUser(row, checked);
+  for (const std::string& spec : specs) {
+    const std::vector<int> found = FindShortcutRows(rows, spec);
+    if (found.empty()) {
+      outcome.problems.push_back("no shortcut row " + spec + "; the rows: " + RowList(rows));
+      return false;
     }
+    for (int row : found) list.SetItemCheckedByUser(row, checked);
   }
   return true;
 }
@@ -90,7 +89,8 @@ bool WalkToFinished(wizard::TDisplayScreen& screen, const WalkChoices& choices, 
     const int page = screen.Notebook1->PageIndex();
     if (page == wizard::kFinishedPage) return true;
     if (page == wizard::kFolderPage && !choices.folder.empty()) screen.Main_Dir->SetTextByUser(choices.folder);
-    if (page == wizard::kShortcutsPage && !ChooseRows(*screen.ListView1, choices, outcome)) {
+    if (page == wizard::kShortcutsPage && !(SetRows(*screen.ListView1, choices.tick, true, outcome) &&
+                                            SetRows(*screen.ListView1, choices.untick, false, outcome))) {
       screen.Cancel1->Click();
       return false;
     }
