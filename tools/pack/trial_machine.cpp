@@ -36,13 +36,6 @@ void NameShellFolders(const std::string& root, const std::string& userName) {
   folders.WriteString("Programs", startMenu + "\\Programs");
 }
 
-}  // namespace
-
-std::string WineUserName() {
-  const char* user = std::getenv("USER");
-  return user && *user ? user : "user";
-}
-
 // Copies the files of hostFolder into target (made here); throws when there is none.
 void CopySetupFiles(const std::string& hostFolder, const std::string& target) {
   const std::string source = setup::WithTrailingBackslash(platform::FullPath(platform::PathFromHost(hostFolder)));
@@ -54,6 +47,13 @@ void CopySetupFiles(const std::string& hostFolder, const std::string& target) {
     ++copied;
   }
   if (copied == 0) throw std::runtime_error("no setup files in " + hostFolder);
+}
+
+}  // namespace
+
+std::string WineUserName() {
+  const char* user = std::getenv("USER");
+  return user && *user ? user : "user";
 }
 
 TrialMachine::TrialMachine(const std::string& windowsDir, const std::string& userName,
