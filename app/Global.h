@@ -7,9 +7,19 @@
 #include <array>
 #include <string>
 
+#include "app/action_log.h"
 #include "platform/string_list.h"
 
 namespace setup {
+
+// What the installation's Uninstall entry tells about the application
+// besides its name (install.cfg section "Uninstall Entry"); an empty value is
+// not written.
+struct UninstallEntryDetails {
+  std::string Publisher;
+  std::string DisplayVersion;
+  std::string HelpLink;
+};
 
 struct TSetupState {
   bool UninstallMode = false;
@@ -31,6 +41,7 @@ struct TSetupState {
   bool UnderProgramFiles = false;
   bool RebootOption = false;
   bool RestartOption = false;
+  UninstallEntryDetails UninstallEntry;
 
   // The text of the destination folder edit (Main_Dir): the installation
   // folder proposed by the configuration or chosen by the user.
@@ -42,6 +53,8 @@ struct TSetupState {
   platform::TStringList DesktopEntries;
   platform::TStringList DestPaths;  // one per non-empty InstallFiles line, same order
   platform::TStringList LaunchApps;
+  // The run's log: every action and failure, when /LOG names a file.
+  ActionLog Log;
 };
 
 constexpr size_t kDestinationCount = 7;

@@ -29,9 +29,11 @@ std::string JoinArguments(const std::vector<std::string>& args) {
   return joined;
 }
 
+std::string UninstallKeyPath(const std::string& title) { return std::string(kUninstallKey) + "\\" + title; }
+
 std::string RegisteredInstallFolder(const std::string& title) {
   const std::string command = platform::ReadRegistryString(platform::RegistryRoot::LocalMachine,
-                                                           kUninstallKeyPath + title, kUninstallStringName);
+                                                           UninstallKeyPath(title), kUninstallStringName);
   return UninstallFolderFromCommand(command);
 }
 

@@ -11,9 +11,12 @@
 
 namespace setup {
 
-// The key below HKEY_LOCAL_MACHINE that holds the Uninstall entries.
-constexpr const char* kUninstallKeyPath = "Software\\Microsoft\\Windows\\currentversion\\uninstall\\";
+// The key below HKEY_LOCAL_MACHINE that holds every installation's entry.
+constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\currentversion\\uninstall";
 constexpr const char* kUninstallStringName = "UninstallString";
+
+// The key of title's entry below HKEY_LOCAL_MACHINE.
+std::string UninstallKeyPath(const std::string& title);
 
 // The command-line arguments joined with single blanks: a title with blanks
 // arrives as several arguments.

@@ -57,6 +57,12 @@ void ReadScreenOptions(const ProfileView& ini, SetupConfig& config) {
   config.DesktopFolder = ini.ReadString(kScreenSection, "Desktop Folder", config.DesktopFolder);
 }
 
+setup::UninstallEntryDetails ReadUninstallEntry(const ProfileView& ini) {
+  return {ini.ReadString(kUninstallEntrySection, "Publisher", ""),
+          ini.ReadString(kUninstallEntrySection, "Display Version", ""),
+          ini.ReadString(kUninstallEntrySection, "Help Link", "")};
+}
+
 std::vector<std::string> ReadIniRegEntries(const ProfileView& ini) {
   const int32_t count = std::min(ini.ReadInteger(kIniRegSection, "Count").value_or(-1), kMaxIniRegEntries);
   std::vector<std::string> entries;
@@ -89,6 +95,7 @@ void StoreOptions(const SetupConfig& config, setup::TSetupState& state) {
   state.UnderProgramFiles = config.UnderProgramFiles;
   state.RebootOption = config.RebootOption;
   state.RestartOption = config.RestartOption;
+  state.UninstallEntry = config.UninstallEntry;
 }
 
 void StoreLists(const SetupConfig& config, setup::TSetupState& state) {
@@ -105,6 +112,7 @@ SetupConfig ReadSetupConfig(const std::string& path) {
   SetupConfig config;
   for (size_t i = 0; i < kHeadingLineCount; ++i) config.HeadingLines[i] = ReadHeadingLine(ini, i);
   ReadScreenOptions(ini, config);
+  config.UninstallEntry = ReadUninstallEntry(ini);
   config.AutoexecLines = ini.ReadSection("Autoexec.bat");
   config.IniRegEntries = ReadIniRegEntries(ini);
   config.LaunchApps = FileNameParts(ini.ReadSection("Launch Applications"));

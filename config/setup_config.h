@@ -19,6 +19,7 @@ namespace config {
 constexpr const char* kInstallConfigName = "install.cfg";
 constexpr const char* kInstallListName = "finstall.cfg";
 constexpr size_t kHeadingLineCount = 4;
+constexpr const char* kUninstallEntrySection = "Uninstall Entry";
 
 // The eight keys of one heading line ("Text Line N ..."). A key given as
 // optional keeps the line's current value when it is missing or no number.
@@ -51,6 +52,7 @@ struct SetupConfig {
   bool Is32BitApp = true;
   bool UnderProgramFiles = true;
   std::string DesktopFolder = "Applications";
+  setup::UninstallEntryDetails UninstallEntry;  // section "Uninstall Entry"
 
   std::vector<std::string> AutoexecLines;
   std::vector<std::string> IniRegEntries;   // "INIREG 0" .. "INIREG Count-1", missing ones empty; at most 16384

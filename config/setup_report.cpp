@@ -66,6 +66,21 @@ std::string ShortcutPlaces(const std::vector<std::string>& fields) {
   return list.empty() ? "-" : list;
 }
 
+// The values the Uninstall entry gets besides its name. Package managers
+// list only entries that carry a version.
+void PrintUninstallEntry(const SetupConfig& config, const std::string& setupDir, Report& report) {
+  const setup::UninstallEntryDetails& entry = config.UninstallEntry;
+  const std::vector<std::pair<const char*, std::string>> values = {
+      {"Publisher", entry.Publisher}, {"DisplayVersion", entry.DisplayVersion}, {"HelpLink", entry.HelpLink}};
+  for (const auto& [name, value] : values)
+    if (!value.empty()) report.Line({"entry", name, value});
+  const bool sectionMissing = ProfileView(setupDir + kInstallConfigName).ReadSection(kUninstallEntrySection).empty();
+  if (sectionMissing)
+    report.Warn("no \"Uninstall Entry\" section: the Uninstall entry shows no publisher, version or help link");
+  if (entry.DisplayVersion.empty())
+    report.Warn("no \"Display Version\": package managers skip an Uninstall entry without a version");
+}
+
 void PrintPrograms(const setup::TSetupState& state, const std::string& windowsDir, Report& report) {
   if (!state.LaunchApplication.empty()) {
     report.Line({"launch", setup::ExpandPathMacros(state.LaunchApplication, state.MainDirText, windowsDir)});
@@ -129,6 +144,7 @@ void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir
   report.Line({"folder", state.MainDirText});
   for (const auto& destination : state.DestPaths.Lines()) report.Line({"dest", destination});
   PrintOptions(state, report);
+  PrintUninstallEntry(config, setupDir, report);
   PrintPrograms(state, windowsDir, report);
   PrintEntries(state, report);
   CheckSources(state, setupDir, report);

@@ -1,8 +1,10 @@
 // A report of what a setup folder will do, read through the same loader the
 // setup program uses. One tab-separated line per fact: "title", "folder",
-// then one "dest" per destination, in this order; then "option", "launch",
-// "run", "shortcut", "inireg" and "autoexec" lines, a "payload" line when
-// the folder holds a segment set, and "warning" lines last.
+// then one "dest" per destination, in this order; then "option" lines, an
+// "entry" line for each value of the Uninstall entry's section that is given
+// (named as the registry value: "Publisher", "DisplayVersion", "HelpLink"),
+// "launch", "run", "shortcut", "inireg" and "autoexec" lines, a "payload"
+// line when the folder holds a segment set, and "warning" lines last.
 #pragma once
 
 #include <ostream>

@@ -5,26 +5,32 @@
 #include <cstdint>
 #include <string>
 
+#include "app/setup.h"
 #include "platform/clock.h"
 
 namespace install {
 
-// The key below HKEY_LOCAL_MACHINE that holds every installation's entry.
-constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\currentversion\\uninstall";
-constexpr const char* kSetupProgramName = "setup.exe";
+using setup::kUninstallKey;
+using setup::UninstallKeyPath;
 
-// The key of title's entry below HKEY_LOCAL_MACHINE.
-std::string UninstallKeyPath(const std::string& title);
+constexpr const char* kSetupProgramName = "setup.exe";
 
 // "yyyymmdd", as the Uninstall entry's "InstallDate".
 std::string InstallDateText(const platform::LocalTime& date);
 
+// The command line that uninstalls without any window: the quoted setup
+// program, "/VERYSILENT" and the title.
+std::string QuietUninstallCommand(const std::string& setupProgram, const std::string& title);
+
 // Writes the entry of title: "DisplayName", "UninstallString" (the quoted
-// installed setup program and the title), "InstallLocation", "DisplayIcon",
-// "NoModify" and "NoRepair" (1), "EstimatedSize" (installedKilobytes) and
-// "InstallDate" (today). installFolder ends in "\". Nothing is written when
+// installed setup program and the title), "QuietUninstallString" (see
+// QuietUninstallCommand), "InstallLocation", "DisplayIcon", "NoModify" and
+// "NoRepair" (1), "EstimatedSize" (installedKilobytes), "InstallDate"
+// (today), and "Publisher", "DisplayVersion" and "HelpLink" from details
+// when they are not empty. installFolder ends in "\". Nothing is written when
 // the key cannot be opened or the title is empty (the entry would be the
 // Uninstall key itself). A refused value throws "Failed to set data for '<name>'".
-void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes);
+void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes,
+                       const setup::UninstallEntryDetails& details);
 
 }  // namespace install

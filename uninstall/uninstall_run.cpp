@@ -34,10 +34,12 @@ class UninstallRun {
   UninstallRun(const std::string& uninstallDir, install::UninstallScreen& screen)
       : screen_(screen),
         folders_(install::MachineFolders::OfThisMachine()),
-        log_(config::ReadUninstallLog(uninstallDir + config::kUninstallLogName)) {}
+        logPath_(uninstallDir + config::kUninstallLogName),
+        log_(config::ReadUninstallLog(logPath_)) {}
 
   void Run() {
     if (log_.Files.empty()) {
+      screen_.LogFailure("No files listed in " + logPath_);
       screen_.SetStatusLine("Unable to Find uninstall.cfg!!");
       screen_.Repaint();
       return;
@@ -65,11 +67,25 @@ class UninstallRun {
     const std::string name = setup::FileNamePart(key);
     if (MayDelete(key)) {
       Status("Deleteing " + name);
-      setup::DeleteFilesByMask(setup::FolderPart(key), name);
+      DeleteFiles(setup::FolderPart(key), name);
     } else {
       Status("Skipping " + name);
+      screen_.LogAction("Kept " + key);
     }
     Step();
+  }
+
+  // DeleteFilesByMask, telling the log each file that went or stayed.
+  void DeleteFiles(const std::string& folder, const std::string& mask) {
+    const std::vector<platform::FolderEntry> matching = platform::ListFolder(folder + mask);
+    setup::DeleteFilesByMask(folder, mask);
+    for (const platform::FolderEntry& entry : matching) {
+      if (entry.attributes & platform::kAttrDirectory) continue;
+      if (platform::FileExists(folder + entry.name))
+        screen_.LogFailure("Cannot delete " + folder + entry.name);
+      else
+        screen_.LogAction("Deleted " + folder + entry.name);
+    }
   }
 
   bool MayDelete(const std::string& key) {
@@ -91,18 +107,23 @@ class UninstallRun {
   void RemoveFolderOf(const std::string& key) {
     const std::string folder = setup::FolderPart(key);
     Status("Removing " + folder);
-    if (IsWildcard(key) && !folders_.IsShared(folder)) platform::RemoveFolder(folder);
+    if (IsWildcard(key) && !folders_.IsShared(folder)) RemoveEmptyFolder(folder);
     Step();
   }
 
   void RemoveProgramFolder(const std::string& folder) {
     Status("Removing " + folder);
-    if (!folders_.IsShared(folder)) platform::RemoveFolder(folder);
+    if (!folders_.IsShared(folder)) RemoveEmptyFolder(folder);
     Step();
+  }
+
+  void RemoveEmptyFolder(const std::string& folder) {
+    if (platform::RemoveFolder(folder)) screen_.LogAction("Removed folder " + folder);
   }
 
   void RemoveRegistryKey(const std::string& key) {
     install::EraseRegistryKey(key);
+    screen_.LogAction("Removed registry key " + key);
     Step();
   }
 
@@ -118,6 +139,7 @@ class UninstallRun {
 
   install::UninstallScreen& screen_;
   const install::MachineFolders folders_;
+  const std::string logPath_;
   const config::UninstallLogContents log_;
   bool deleteAll_ = false;
 };
@@ -139,8 +161,9 @@ void RunUninstallation(const std::string& uninstallDir, const std::string& title
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage("All Files,Folders and Icons Removed");
   screen.Repaint();
-  if (!title.empty())
-    platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title));
+  if (!title.empty() &&
+      platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title)))
+    screen.LogAction("Removed Uninstall entry HKEY_LOCAL_MACHINE\\" + install::UninstallKeyPath(title));
   screen.CloseForm();
 }
 

@@ -5,28 +5,87 @@
 #include "config/uninstall_log.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "segment/Segment.h"
+#include "wizard/unattended_walk.h"
 
 namespace wizard {
 
+namespace {
+
+constexpr const char* kProgramName = "Tolvane Setup";
+
+}  // namespace
+
 SetupProgram::SetupProgram(ui::Backend& backend, std::vector<std::string> args)
-    : application_(backend), args_(std::move(args)) {}
+    : given_(backend),
+      switches_(setup::ParseSwitches(args)),
+      backend_(switches_.verySilent ? noWindows_ : backend, switches_.Unattended(),
+               [this](const std::string& text) { state_.Log.Action("Message: " + text); }),
+      application_(backend_) {}
 
 SetupProgram::~SetupProgram() = default;
 
 bool SetupProgram::Start() {
   application_.SetTitle(kInstallerTitle);
+  if (!ReadSwitches()) return false;
   state_.UninstallMode = false;
-  setup::EnterUninstallFolder(args_);
+  setup::EnterUninstallFolder(switches_.words);
+  EnterInstallationOfDir();
+  DecideMode();
+  if (!ShowWindow()) return false;
+  ProposeDir();
+  if (switches_.Unattended()) WalkToTheEnd(*screen_, switches_);
+  return true;
+}
+
+// The help and a refused command line end the program at once; a log that
+// cannot be written is refused like a switch, as nothing could tell what
+// the run did.
+bool SetupProgram::ReadSwitches() {
+  if (switches_.showHelp) {
+    given_.SetApplicationTitle(kInstallerTitle);
+    given_.ShowMessage(setup::SwitchesHelpText());
+    exitCode_ = setup::kExitDone;
+    return false;
+  }
+  if (!switches_.log.empty() && !state_.Log.Open(switches_.log)) {
+    backend_.ShowMessage("Cannot create file " + switches_.log);
+    return false;
+  }
+  if (!switches_.unknown.empty()) {
+    state_.Log.WriteLine(std::string(kProgramName) + ", command line refused: " + setup::SwitchesText(switches_));
+    backend_.ShowMessage("Unknown switch " + switches_.unknown + "\r\n\r\n" + setup::SwitchesHelpText());
+    return false;
+  }
+  return true;
+}
+
+// In a folder without a payload, /DIR naming an installation starts the
+// program as if it had been started in that folder: it uninstalls it.
+void SetupProgram::EnterInstallationOfDir() {
+  if (switches_.dir.empty() || !switches_.words.empty()) return;
+  const std::string dir = setup::WithTrailingBackslash(switches_.dir);
+  const std::string current = setup::WithTrailingBackslash(platform::CurrentFolder());
+  if (platform::FileExists(current + segment::SegmentFileName(extract::kSetBaseName, "", 1))) return;
+  if (platform::FileExists(dir + config::kUninstallLogName)) platform::ChangeFolder(dir);
+}
+
+void SetupProgram::DecideMode() {
   const std::string currentDir = setup::WithTrailingBackslash(platform::CurrentFolder());
   if (platform::FileExists(currentDir + config::kUninstallLogName)) {
     state_.UninstallMode = true;
     application_.SetTitle(kUninstallerTitle);
   }
+  state_.Log.WriteLine(std::string(kProgramName) + ", " + (state_.UninstallMode ? "uninstall" : "install") +
+                       " mode, switches: " + setup::SwitchesText(switches_));
+}
+
+bool SetupProgram::ShowWindow() {
   try {
-    screen_ = std::make_unique<TDisplayScreen>(application_, state_, args_);
+    screen_ = std::make_unique<TDisplayScreen>(application_, state_, switches_.words);
   } catch (const platform::EInOutError& error) {
     // The setup state is incomplete: nothing may run on it.
-    application_.GetBackend().ShowMessage(error.Message());
+    backend_.ShowMessage(error.Message());
     return false;
   }
   application_.SetMainForm(&screen_->Form());
@@ -34,21 +93,39 @@ bool SetupProgram::Start() {
     screen_->Form().ShowForm();
   } catch (const platform::Exception& error) {
     // A window half set up must not be used: its pages could install.
-    application_.GetBackend().ShowMessage(error.Message());
+    backend_.ShowMessage(error.Message());
+    screen_->Outcome = setup::kExitNotStarted;
     return false;
   }
   return true;
 }
 
+// /DIR stands in the folder page as if the person had typed it.
+void SetupProgram::ProposeDir() {
+  if (switches_.dir.empty() || state_.UninstallMode || state_.ExtractFailed) return;
+  screen_->Main_Dir->SetTextByUser(switches_.dir);
+}
+
 void SetupProgram::Run() {
   application_.Run();
+  KeepOutcome();
   screen_.reset();
+}
+
+void SetupProgram::KeepOutcome() {
+  exitCode_ = state_.ExtractFailed ? setup::kExitNotStarted : screen_->Outcome;
+}
+
+int SetupProgram::End() {
+  if (screen_) KeepOutcome();
+  state_.Log.WriteLine("Exit code " + std::to_string(exitCode_));
+  return exitCode_;
 }
 
 int RunSetupProgram(ui::Backend& backend, const std::vector<std::string>& args) {
   SetupProgram program(backend, args);
   if (program.Start()) program.Run();
-  return 0;
+  return program.End();
 }
 
 }  // namespace wizard

@@ -11,6 +11,7 @@
 #include "platform/emulated/command_line.h"
 #include "platform/emulated/requests.h"
 #include "platform/emulated/sandbox.h"
+#include "platform/emulated/sandbox_state.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -66,7 +67,7 @@ bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
     auto host = HostProgram(candidate.program);
     if (!host && candidate.written != candidate.program) host = HostProgram(candidate.written);
     if (host) {
-      started = SpawnAndWait(*host, candidate.arguments);
+      started = emulated::Sandbox().startHostPrograms && SpawnAndWait(*host, candidate.arguments);
       break;
     }
   }

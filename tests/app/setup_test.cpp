@@ -65,7 +65,7 @@ TEST_F(StartUpTest, AFolderThatCannotBeEnteredLeavesTheStateAsItWas) {
 
 TEST_F(StartUpTest, ATitleLeadsToItsRegisteredFolder) {
   support::TestFolder installed;
-  const std::string key = std::string(kUninstallKeyPath) + "My App";
+  const std::string key = UninstallKeyPath("My App");
   platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::LocalMachine, key)
       .WriteString(kUninstallStringName, installed.Path() + "setup.exe My App");
   EnterUninstallFolder({"Other"});
@@ -76,7 +76,7 @@ TEST_F(StartUpTest, ATitleLeadsToItsRegisteredFolder) {
 }
 
 TEST_F(StartUpTest, AFolderThatIsGoneLeavesTheCurrentFolder) {
-  const std::string key = std::string(kUninstallKeyPath) + "Gone App";
+  const std::string key = UninstallKeyPath("Gone App");
   platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::LocalMachine, key)
       .WriteString(kUninstallStringName, "Q:\\gone\\setup.exe Gone App");
   EnterUninstallFolder({"Gone App"});

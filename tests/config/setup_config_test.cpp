@@ -97,6 +97,34 @@ TEST_F(SetupConfigTest, ReadsOptionsWithTheirTypes) {
   EXPECT_EQ(state_.DesktopFolder, "My Apps");
 }
 
+TEST_F(SetupConfigTest, UninstallEntrySectionFillsTheEntryDetails) {
+  struct Case {
+    const char* name;
+    const char* installCfg;
+    setup::UninstallEntryDetails expected;
+  };
+  const std::vector<Case> cases = {
+      {"whole section",
+       "[Uninstall Entry]\r\nPublisher=Dunmoor, Inc.\r\nDisplay Version = 2.1 \r\n"
+       "help link=https://dunmoor.example/help\r\n",
+       {"Dunmoor, Inc.", "2.1", "https://dunmoor.example/help"}},
+      {"only a version", "[uninstall entry]\r\nDisplay Version=1.0\r\n", {"", "1.0", ""}},
+      {"empty values", "[Uninstall Entry]\r\nPublisher=\r\nHelp Link=\r\n", {"", "", ""}},
+      {"no section", "[Setup Screen]\r\nText Line 1=App\r\n", {"", "", ""}},
+      {"keys in another section", "[Setup Screen]\r\nPublisher=Elsewhere\r\n", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteConfig(c.installCfg);
+    const config::SetupConfig config = Load();
+    for (const setup::UninstallEntryDetails& details : {config.UninstallEntry, state_.UninstallEntry}) {
+      EXPECT_EQ(details.Publisher, c.expected.Publisher);
+      EXPECT_EQ(details.DisplayVersion, c.expected.DisplayVersion);
+      EXPECT_EQ(details.HelpLink, c.expected.HelpLink);
+    }
+  }
+}
+
 TEST_F(SetupConfigTest, HeadingLineKeysKeepMissingValuesOpen) {
   WriteConfig(
       "[Setup Screen]\r\n"

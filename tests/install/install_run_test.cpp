@@ -145,6 +145,10 @@ TEST_F(SampleInstall, RegistersTheUninstallEntry) {
   ASSERT_TRUE(key.IsOpen());
   EXPECT_EQ(key.ReadString("DisplayName"), title_);
   EXPECT_EQ(key.ReadString("UninstallString"), "\"" + install_ + "setup.exe\" " + title_);
+  EXPECT_EQ(key.ReadString("QuietUninstallString"), "\"" + install_ + "setup.exe\" /VERYSILENT " + title_);
+  EXPECT_EQ(key.ReadString("Publisher"), "Dunmoor, Inc.");
+  EXPECT_EQ(key.ReadString("DisplayVersion"), "1.0");
+  EXPECT_EQ(key.ReadString("HelpLink"), "https://www.dunmoor.example/support");
   EXPECT_EQ(key.ReadString("InstallLocation"), install_);
   EXPECT_EQ(key.ReadString("DisplayIcon"), install_ + "setup.exe");
   EXPECT_EQ(key.ReadInteger("NoModify"), 1u);
@@ -277,6 +281,37 @@ TEST(InstallRunDestinations, FolderTypedWithoutBackslashGetsOne) {
   EXPECT_EQ(LogOf(state).Files, (Keys{state.MainDirText + "*.*"}));
   EXPECT_EQ(screen.progress.range, 3);
   EXPECT_EQ(screen.progress.position, 3);
+}
+
+TEST(InstallRunEntry, WritesOnlyTheEntryValuesTheConfigurationGives) {
+  struct Case {
+    const char* name;
+    const char* section;
+    std::map<std::string, std::string> written;  // value name -> data; "" for a missing value
+  };
+  const std::vector<Case> cases = {
+      {"no section", "", {{"Publisher", ""}, {"DisplayVersion", ""}, {"HelpLink", ""}}},
+      {"version only", "[Uninstall Entry]\r\nDisplay Version=4.0.1\r\n",
+       {{"Publisher", ""}, {"DisplayVersion", "4.0.1"}, {"HelpLink", ""}}},
+      {"empty publisher", "[Uninstall Entry]\r\nPublisher=\r\nHelp Link=http://x.example/\r\n",
+       {{"Publisher", ""}, {"DisplayVersion", ""}, {"HelpLink", "http://x.example/"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::SetupMachine machine;
+    const std::string u = Unique(machine);
+    machine.WriteSetup(InstallConfig("Entry " + u, "Entry " + u, c.section), "");
+    setup::TSetupState state;
+    support::RecordingInstallScreen screen;
+    support::InstallSetup(machine, state, screen);
+
+    const platform::RegistryKey key =
+        platform::RegistryKey::Open(RegistryRoot::LocalMachine, install::UninstallKeyPath(screen.title));
+    ASSERT_TRUE(key.IsOpen());
+    EXPECT_EQ(key.ReadString("QuietUninstallString"),
+              "\"" + state.MainDirText + "setup.exe\" /VERYSILENT Entry " + u);
+    for (const auto& [name, data] : c.written) EXPECT_EQ(key.ReadString(name), data) << name;
+  }
 }
 
 TEST(InstallRunDestinations, DuplicatesCopyOnceAndKeepTheExtractedCopyWhileNeeded) {

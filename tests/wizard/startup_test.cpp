@@ -20,7 +20,7 @@ class UninstallStartTest : public WizardTest {
     support::WriteWholeFile(installDir.Path() + "finstall.cfg", "");
   }
   void TearDown() override {
-    platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, std::string(setup::kUninstallKeyPath) + kTitle);
+    platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, setup::UninstallKeyPath(kTitle));
     WizardTest::TearDown();
   }
   void WriteLog(const std::string& title) {
@@ -29,7 +29,7 @@ class UninstallStartTest : public WizardTest {
   }
   void Register() {
     platform::RegistryKey key = platform::RegistryKey::OpenOrCreate(
-        platform::RegistryRoot::LocalMachine, std::string(setup::kUninstallKeyPath) + kTitle);
+        platform::RegistryRoot::LocalMachine, setup::UninstallKeyPath(kTitle));
     key.WriteString(setup::kUninstallStringName, installDir.Path() + "setup.exe " + kTitle);
   }
   void ExpectUninstallPage() {

@@ -23,8 +23,8 @@ int RunInspect(const Arguments& args) {
 }
 
 const CommandRegistration inspect({"inspect", "[--windows-dir DIR] SETUPDIR",
-                                   "shows the title, installation folder, destinations, shortcuts and entries of a "
-                                   "setup folder, and warns of missing sources",
+                                   "shows the title, installation folder, destinations, Uninstall entry values, "
+                                   "shortcuts and entries of a setup folder, and warns of missing sources",
                                    RunInspect, {"windows-dir"}});
 
 }  // namespace
