@@ -59,17 +59,31 @@ snapshot() {
 
 # Every value below the machine's and the user's Software keys but wine's
 # own, one line each: KEY\NAME = DATA (NAME "(Default)" for a key's default
-# value).
+# value, numbers in decimal), and every key without values or subkeys as
+# KEY\.
 registry_snapshot() {
   local root
   for root in 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CURRENT_USER\Software'; do
     timeout 120 "$wine" reg query "$root" /s 2>/dev/null | tr -d '\r' | awk '
-      /^HKEY_/ { key = $0; next }
-      /^    / {
-        line = substr($0, 5)
-        split(line, parts, /    REG_[A-Z_]+    |    REG_[A-Z_]+$/)
-        print key "\\" parts[1] " = " parts[2]
-      }'
+      function decimal(hex,   i, n) {
+        n = 0
+        for (i = 3; i <= length(hex); i++) n = n * 16 + index("0123456789abcdef", tolower(substr(hex, i, 1))) - 1
+        return n
+      }
+      /^HKEY_/ {
+        if (empty != "" && index($0, empty "\\") != 1) print empty "\\"
+        key = empty = $0
+        next
+      }
+      /^    / && match($0, /    REG_[A-Z_]+/) {
+        empty = ""
+        name = substr($0, 5, RSTART - 5)
+        type = substr($0, RSTART + 4, RLENGTH - 4)
+        data = substr($0, RSTART + RLENGTH + 4)
+        if (type == "REG_DWORD") data = decimal(data)
+        print key "\\" name " = " data
+      }
+      END { if (empty != "") print empty "\\" }'
   done | grep -v '^HKEY_CURRENT_USER\\Software\\Wine\\' | LC_ALL=C sort
 }
 

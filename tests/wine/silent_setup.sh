@@ -4,10 +4,11 @@
 # by its checksum, the links, INI and registry values and the Uninstall
 # entry; uninstalls it with the command of its "QuietUninstallString" and
 # checks that nothing of it is left while other programs' files and values
-# in the same places stay; installs and uninstalls it once more where a
-# user's file lies in a folder of the installation. Then checks the exit
-# codes of runs that cannot start, cannot unpack, find no installation or
-# fail during the run.
+# in the same places stay (and, as nobody is asked, the files it put into
+# system folders); installs and uninstalls it once more where a user's file
+# lies in a folder of the installation. Then checks the exit codes of runs
+# that cannot start, cannot unpack, find no uninstall information or fail
+# during the run.
 # Usage: tests/wine/silent_setup.sh BUILD_DIR [NATIVE_BUILD_DIR]
 # BUILD_DIR is the windows-x64 build (its setup.exe runs); the native build
 # (default build/native) gives tolvane-pack. Every wait is bounded; the
@@ -36,7 +37,7 @@ app_windows='C:\Program Files\Gen Test\'
 uninstall_key="$uninstall_keys\\Gen Test"
 
 install_silently() {
-  run_setup 0 "$out" "$(windows_path "$out/set/setup.exe")" /VERYSILENT "/DIR=${app_windows%\\}" "/LOG=$(windows_path "$1")"
+  run_setup 0 "$out/set" "$(windows_path "$out/set/setup.exe")" /VERYSILENT "/DIR=${app_windows%\\}" "/LOG=$(windows_path "$1")"
   [[ -s "$1" ]] || fail "no log $1"
 }
 # Files and registry values, wine's own keys aside.
@@ -87,31 +88,49 @@ expect_value "$uninstall_key" UninstallString "\"${app_windows}setup.exe\" Gen T
 expect_value "$uninstall_key" QuietUninstallString "\"${app_windows}setup.exe\" /VERYSILENT Gen Test"
 echo "Installed silently from $segments segments: $(wc -l <"$out/source/expected.sha256") files by checksum, links, INI, registry and Uninstall entry checked"
 
-uninstall_quietly "Gen Test" "$out"
-left="$(diff <(echo "$before") <(machine_state))" || fail "the uninstall run left or took:"$'\n'"$left"
-for file in "${foreign[@]}"; do [[ -f "$file" ]] || fail "gone: $file"; done
-echo "Uninstalled through QuietUninstallString: nothing left, other programs' files and values kept"
+# expect_left BEFORE LEFT: the machine is as BEFORE but for the paths LEFT.
+expect_left() {
+  local after left gone
+  after="$(machine_state)"
+  left="$(comm -13 <(echo "$1") <(echo "$after"))" gone="$(comm -23 <(echo "$1") <(echo "$after"))"
+  [[ "$left" == "$(LC_ALL=C sort <<<"$2")" ]] || fail "left after the uninstall run:"$'\n'"$left"
+  [[ -z "$gone" ]] || fail "gone with the uninstall run, though not the setup's:"$'\n'"$gone"
+}
+# Nobody is asked in a silent uninstall, so the files put into system folders stay.
+kept="$(sed -n -e 's#^.*  WINDOWS/#./windows/#p' -e 's#^.*  SYSTEM32/#./windows/system32/#p' \
+  -e 's#^.*  FONTS/#./windows/Fonts/#p' "$out/source/expected.sha256"; echo ./windows/gentest.ini)"
+uninstall_quietly "Gen Test" "$out" "/LOG=$(windows_path "$out/uninstall.log")"
+expect_left "$before" "$kept"
+echo "Uninstalled through QuietUninstallString: nothing left but the files in system folders, other programs' files and values kept"
+remove_kept() { while IFS= read -r file; do rm "$c/$file"; done <<<"$kept"; }
+remove_kept
 
 # --- A user's file in a folder of the installation --------------------------
 users_file="$app/Data/Level 1/my notes.txt"
 mkdir -p "$(dirname "$users_file")" && echo "the user's" >"$users_file"
 before="$(machine_state)"
 install_silently "$out/install-again.log"
-uninstall_quietly "Gen Test" "$out"
-left="$(diff <(echo "$before") <(machine_state))" || fail "the second uninstall run left or took:"$'\n'"$left"
+uninstall_quietly "Gen Test" "$out" "/LOG=$(windows_path "$out/uninstall-again.log")"
+expect_left "$before" "$kept"
 echo "A user's file in a folder of the installation stays, with its folders; the rest went"
+remove_kept
 rm -rf "$app"
 before="$(machine_state)"
 
 # --- Exit codes -------------------------------------------------------------
 setup_exe="$(windows_path "$out/set/setup.exe")"
-run_setup 1 "$out" "$setup_exe" /VERYSILENT /NOSUCHSWITCH
+run_setup 1 "$out/set" "$setup_exe" /VERYSILENT /NOSUCHSWITCH
 cp -r "$out/set" "$out/missing-disk"
 rm "$out/missing-disk/disk.004"
-run_setup 1 "$out" "$(windows_path "$out/missing-disk/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/missing-disk.log")"
+run_setup 1 "$out/missing-disk" "$(windows_path "$out/missing-disk/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/missing-disk.log")"
 [[ -s "$out/missing-disk.log" ]] || fail "no reason logged for the missing segment"
-run_setup 4 "$out" "$setup_exe" /VERYSILENT No Such Title
-run_setup 3 "$out" "$setup_exe" /VERYSILENT '/DIR=Q:\Gen Test' "/LOG=$(windows_path "$out/missing-drive.log")"
+mkdir "$out/no-information"
+cp "$out/set/setup.exe" "$out/no-information/"
+printf '[Files]\r\n' >"$out/no-information/uninstaller.cfg"
+run_setup 4 "$out/no-information" "$(windows_path "$out/no-information/setup.exe")" /VERYSILENT No Such Title
+# Words that name no installation, where there is no payload either.
+run_setup 1 "$out" "$setup_exe" /VERYSILENT No Such Title
+run_setup 3 "$out/set" "$setup_exe" /VERYSILENT '/DIR=Q:\Gen Test' "/LOG=$(windows_path "$out/missing-drive.log")"
 [[ "$(machine_state)" == "$before" ]] || fail "runs that failed changed the machine:"$'\n'"$(diff <(echo "$before") <(machine_state))"
-echo "Exit codes: unknown switch 1, missing segment 1, unknown title 4, missing drive 3"
+echo "Exit codes: unknown switch 1, missing segment 1, no uninstall information 4, unknown title 1, missing drive 3"
 echo "Silent setup passed; logs in $out"

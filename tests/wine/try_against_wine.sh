@@ -26,7 +26,10 @@ SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$nat
 set_dir="$out/sample/set"
 
 echo "--- tolvane-pack try $set_dir"
-"$native/tools/pack/tolvane-pack" try "$set_dir" | tee "$out/try.txt"
+# Its exit code says whether anything is left behind; the comparison below
+# judges what it printed.
+"$native/tools/pack/tolvane-pack" try "$set_dir" >"$out/try.txt" || echo "(tolvane-pack try: exit code $?)"
+cat "$out/try.txt"
 
 begin_wine_run
 c="$(drive_c)"
@@ -49,9 +52,9 @@ changes() {
     if [[ "$path" == *.[lL][nN][kK] ]]; then links+="$(c_path "$path") -> $(link_target "$c/$path")"$'\n'; continue; fi
     files+="$(c_path "$path") ($(stat -c %s "$c/$path") bytes)"$'\n'
     if [[ "$path" == *.[iI][nN][iI] ]]; then
-      ini+="$(tr -d '\r' <"$c/$path" | awk -v file="$(c_path "$path")" '
+      ini+="$(tr -d '\r' <"$c/$path" | ini_file="$(c_path "$path")" awk '
         /^\[.*\]$/ { section = $0; next }
-        /=/ { print file " " section " " $0 }')"$'\n'
+        /=/ { print ENVIRON["ini_file"] " " section " " $0 }')"$'\n'
     fi
   done <<<"$new_paths"
   local uninstall_prefix="${uninstall_keys/HKLM/HKEY_LOCAL_MACHINE}\\"
@@ -65,7 +68,7 @@ changes() {
 added() { comm -13 <(echo "$1") <(echo "$2"); }
 
 files_before="$(snapshot)" registry_before="$(registry_snapshot)"
-run_setup 0 "$out" "$(windows_path "$set_dir/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/install.log")"
+run_setup 0 "$set_dir" "$(windows_path "$set_dir/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/install.log")"
 changes "$(added "$files_before" "$(snapshot)")" "$(added "$registry_before" "$(registry_snapshot)")" >"$out/wine.txt"
 title="$(sed -n 's/^Text Line 1=//p' "$set_dir/install.cfg" | tr -d '\r')"
 uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/uninstall.log")"
@@ -75,12 +78,14 @@ printf 'Left behind after uninstall:\n%s\n' "${left:-  nothing}" >>"$out/wine.tx
 echo "--- what the silent install left in the wine prefix, and what its uninstall left behind"
 cat "$out/wine.txt"
 
-# Both accounts with the user's shell folders named alike: each side keeps
-# them below its own user profile. Paths compare without regard to case.
+# Both accounts as lines "heading: line", sorted, with the user's shell
+# folders named alike (each side keeps them below its own user profile);
+# paths compare without regard to case.
 alike() {
   tr '[:upper:]' '[:lower:]' <"$1" | sed -E \
     -e 's#[a-z]:\\([^\\]+\\)*start menu\\#<start menu>\\#g' \
-    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g'
+    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' |
+    awk '/^[^ ]/ { heading = $0; print; next } { print heading $0 }' | LC_ALL=C sort
 }
 difference="$(diff <(alike "$out/try.txt") <(alike "$out/wine.txt"))" ||
   fail "tolvane-pack try (<) and the wine install (>) differ:"$'\n'"$difference"
