@@ -243,9 +243,9 @@ TEST_F(UnattendedSetupTest, APersonWhoCancelsOrDeclinesGetsTwo) {
   }
 }
 
-TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThree) {
+TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThreeAndLogsItsBoxes) {
   support::WriteSetupFolder(setupDir.Path(), SmallSetup(false));
-  program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere"});
+  program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere", "/LOG=" + logPath});
   ASSERT_TRUE(program->Start());
   EXPECT_EQ(Screen().Main_Dir->Text(), "Q:\\Nowhere") << "/DIR is proposed on the folder page";
   Click(*Screen().Next1);
@@ -255,6 +255,9 @@ TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThree) {
   Screen().Form().Close();
   program->Run();
   EXPECT_EQ(program->End(), setup::kExitFailed);
+  program.reset();
+  EXPECT_TRUE(Contains(Log(), "Message: Unable to write to Q:\\Nowhere\\uninstaller.cfg")) << Log();
+  EXPECT_EQ(LastLogLine(), "Exit code 3\r\n");
 }
 
 #ifndef _WIN32
