@@ -43,15 +43,8 @@ class UnattendedSetupTest : public WizardTest {
 #endif
   }
 
-  // The program as setup.exe runs it; its exit code. The log is complete
-  // once the program has gone.
-  int RunSetup(const Args& args) {
-    program = std::make_unique<SetupProgram>(backend, args);
-    if (program->Start()) program->Run();
-    const int exitCode = program->End();
-    program.reset();
-    return exitCode;
-  }
+  // The program as setup.exe runs it; its exit code.
+  int RunSetup(const Args& args) { return RunSetupProgram(backend, args); }
   int RunLogged(Args args) {
     args.push_back("/LOG=" + logPath);
     return RunSetup(args);
