@@ -122,8 +122,7 @@ class UninstallRun {
   }
 
   void RemoveRegistryKey(const std::string& key) {
-    install::EraseRegistryKey(key);
-    screen_.LogAction("Removed registry key " + key);
+    if (install::EraseRegistryKey(key)) screen_.LogAction("Removed registry key " + key);
     Step();
   }
 
