@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
+#include "uninstall/setup_program_removal.h"
 
 namespace uninstall {
 namespace {
@@ -36,11 +37,12 @@ class UninstallRun {
         folders_(install::MachineFolders::OfThisMachine()),
         log_(config::ReadUninstallLog(uninstallDir + config::kUninstallLogName)) {}
 
-  void Run() {
+  // False when the log lists no files: then nothing was removed.
+  bool Run() {
     if (log_.Files.empty()) {
       screen_.SetStatusLine("Unable to Find uninstall.cfg!!");
       screen_.Repaint();
-      return;
+      return false;
     }
     screen_.ResetProgress(static_cast<int>(2 * log_.Files.size() + log_.Folders.size() + log_.RegistryKeys.size()));
     for (const std::string& key : log_.Files) RemoveFiles(key);
@@ -52,6 +54,7 @@ class UninstallRun {
     NextStep(4);
     screen_.Repaint();
     for (const std::string& key : log_.RegistryKeys) RemoveRegistryKey(key);
+    return true;
   }
 
  private:
@@ -129,18 +132,20 @@ std::string InstallationFolderOf(const std::string& title) {
       platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title), "UninstallString"));
 }
 
-void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen) {
+void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen,
+                       const std::string& parkingFolder) {
   screen.ShowStepMark(1);
   if (screen.RemoveCaption() == "EXIT") return screen.CloseForm();
   screen.SetStepBold(1, true);
   screen.Repaint();
   screen.SetRemoveButton(screen.RemoveCaption(), false);
-  UninstallRun(uninstallDir, screen).Run();
+  const bool removed = UninstallRun(uninstallDir, screen).Run();
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage("All Files,Folders and Icons Removed");
   screen.Repaint();
   if (!title.empty())
     platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title));
+  if (removed) RemoveSetupProgramAndFolder(uninstallDir, parkingFolder);
   screen.CloseForm();
 }
 
