@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "app/action_log.h"
 #include "platform/string_list.h"
 
 namespace setup {
@@ -55,6 +56,8 @@ struct TSetupState {
   platform::TStringList DesktopEntries;
   platform::TStringList DestPaths;  // one per non-empty InstallFiles line, same order
   platform::TStringList LaunchApps;
+  // The run's log: every action and failure, when /LOG names a file.
+  ActionLog Log;
 };
 
 constexpr size_t kDestinationCount = 7;

@@ -19,7 +19,6 @@ struct ShellFolderKind {
   const char* fallback;  // below the Windows folder
 };
 
-constexpr const char* kShellFoldersKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr size_t kCopyChunkSize = 8192;
 
 constexpr std::array<ShellFolderKind, 3> kShellFolderKinds = {{

@@ -27,6 +27,10 @@ std::string GetWindowsDir();
 // The root of the system drive: the first three characters of windowsDir ("C:\").
 std::string SystemDriveOf(const std::string& windowsDir);
 
+// Below HKEY_CURRENT_USER: the key whose values "Desktop", "Programs" and
+// "Start Menu" name this user's shell folders.
+constexpr const char* kShellFoldersKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
 // The user's Desktop (0), Programs (1) or Start Menu (2) folder, ending in
 // "\", from HKEY_CURRENT_USER's Shell Folders key; see ShellFolderFrom.
 std::string ShellFolder(int kind);

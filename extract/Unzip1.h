@@ -51,6 +51,8 @@ class TUNZIP {
   // Reads the configuration and copies the setup files as segment 1 begins.
   void StartFirstSegment();
   void CreateWorkFolders();
+  // Shows the expansion's error box, logs reason and asks the program to end.
+  void FailExpansion(const std::string& reason);
   void ClearSet();
   void ProcessMessages() { application_.ProcessMessages(); }
 

@@ -93,12 +93,20 @@ void TUNZIP::RunExtraction() {
     ClearSet();
     state_.ExtractFailed = false;
     form_->Close();
+  } catch (const std::exception& error) {
+    FailExpansion(error.what());
   } catch (...) {
-    application_.GetBackend().ShowMessage(kExpandErrorMessage);
-    ClearSet();
-    application_.Terminate();
-    state_.ExtractFailed = true;
+    FailExpansion("unknown error");
   }
+}
+
+// The box names no reason; the log does.
+void TUNZIP::FailExpansion(const std::string& reason) {
+  state_.Log.Failure("Expanding the payload: " + reason);
+  application_.GetBackend().ShowMessage(kExpandErrorMessage);
+  ClearSet();
+  application_.Terminate();
+  state_.ExtractFailed = true;
 }
 
 void TUNZIP::CreateWorkFolders() {
@@ -133,6 +141,7 @@ void TUNZIP::StartFirstSegment() {
   ProcessMessages();
   for (const char* name : kSetupFiles) {
     setup::CopyFileTo(state_.SourceDir + name, state_.ExtractDir);
+    state_.Log.Action("Copied " + state_.ExtractDir + name);
     ProgressBar1->StepBy(1);
     ProcessMessages();
   }
@@ -140,6 +149,7 @@ void TUNZIP::StartFirstSegment() {
 
 void TUNZIP::SegCompEZ1CheckFile(std::string& filePath, compress::TCProcessMode) {
   filePath = state_.ExtractDir + platform::FileNamePart(filePath);
+  state_.Log.Action("Extracting " + filePath);
   ProgressBar1->StepBy(1);
   ProcessMessages();
 }

@@ -15,8 +15,13 @@ void RunLaunchApps(const setup::TSetupState& state, FinishScreen& screen) {
     screen.Repaint();
   }
   screen.Repaint();
-  for (int i = 0; i < state.LaunchApps.Count(); ++i)
-    setup::RunAndWait(setup::BuildCommandLine(state.ExtractDir + state.LaunchApps[i]), platform::kShowShow);
+  for (int i = 0; i < state.LaunchApps.Count(); ++i) {
+    const std::string program = state.ExtractDir + state.LaunchApps[i];
+    if (setup::RunAndWait(setup::BuildCommandLine(program), platform::kShowShow))
+      screen.LogAction("Ran " + program);
+    else
+      screen.LogFailure("Cannot start " + program);
+  }
 }
 
 void RemoveTemporaryFiles(const std::string& extractDir, FinishScreen& screen) {
@@ -24,7 +29,7 @@ void RemoveTemporaryFiles(const std::string& extractDir, FinishScreen& screen) {
   screen.SetHeading("Removing Up Tempoary Files");
   screen.Repaint();
   setup::DeleteFilesByMask(extractDir, "*.*");
-  platform::RemoveFolder(extractDir);
+  if (platform::RemoveFolder(extractDir)) screen.LogAction("Removed temporary folder " + extractDir);
 }
 
 }  // namespace
@@ -36,10 +41,14 @@ void Finished1Click(const setup::TSetupState& state, FinishScreen& screen, TWinR
     case TFinishChoice::fcLaunchProgram: {
       const std::string program = screen.LaunchItCaption();
       setup::ShellExecuteFile(program, "", setup::FolderPart(program), platform::kShowShow, screen.MainWindowHandle());
+      screen.LogAction("Opened " + program);
       break;
     }
     case TFinishChoice::fcRestartWindows:
-      reboot.WinExit(platform::kExitReboot);
+      if (reboot.WinExit(platform::kExitReboot))
+        screen.LogAction("Restarting Windows");
+      else
+        screen.LogFailure("Windows refused to restart");
       break;
     case TFinishChoice::fcReturnToWindows:
       break;

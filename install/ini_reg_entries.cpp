@@ -57,9 +57,12 @@ void CreateIniRegEntries(const platform::TStringList& entries, const std::string
       const std::string file = IniFilePath(entry.target, windowsDir);
       log.WriteIniFile(file);
       config::ProfileView(file).WriteString(entry.section, entry.name, entry.value);
+      screen.LogAction("INI value " + file + " [" + entry.section + "] " + entry.name + "=" + entry.value);
     } else {
       log.WriteRegistryKey(entry.target, entry.section);
       WriteRegistryValue(entry);
+      screen.LogAction("Registry value " + entry.target + "\\" + entry.section + "\\" + entry.name + " = " +
+                       entry.value);
     }
   }
 }

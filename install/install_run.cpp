@@ -66,6 +66,7 @@ class InstallRun {
     const std::string title = screen_.Title();
     CreateUninstaller(title, installFolder_, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte),
                       state_.UninstallEntry);
+    if (!title.empty()) screen_.LogAction("Uninstall entry HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(title));
     log_.WriteTitle(title);
     screen_.SetPhaseLine("Finished");
     screen_.ShowFinishedPage();
@@ -138,8 +139,10 @@ class InstallRun {
     try {
       setup::CopyFileTo(source, folder);
       installedBytes_ += static_cast<uint64_t>(payloadSizes_[UpperCaseAscii(setup::FileNamePart(source))]);
-    } catch (const platform::Exception&) {
+      screen_.LogAction("Copied " + folder + setup::FileNamePart(source));
+    } catch (const platform::Exception& error) {
       // A file that cannot be copied is not installed; the run goes on.
+      screen_.LogFailure(error.Message());
     }
   }
 
@@ -152,7 +155,9 @@ class InstallRun {
     for (std::string level = setup::WithTrailingBackslash(folder); !level.empty() && !platform::FolderExists(level);
          level = setup::FolderPart(level.substr(0, level.size() - 1)))
       missing.push_back(level);
-    if (missing.empty() || !platform::CreateFolderChain(folder)) return;
+    if (missing.empty()) return;
+    if (!platform::CreateFolderChain(folder)) return screen_.LogFailure("Cannot create folder " + folder);
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) screen_.LogAction("Made folder " + *level);
     for (const std::string& level : missing) created_.insert(UpperCaseAscii(level));
     for (size_t i = 1; i < missing.size(); ++i)
       if (Owns(missing[i])) log_.WriteCreatedDirectory(missing[i]);

@@ -32,6 +32,10 @@ class InstallScreen {
   virtual std::string Title() const = 0;
   // Moves the wizard one page on, to the Finished page.
   virtual void ShowFinishedPage() = 0;
+  // Record something done, or something that failed with its reason, in
+  // the setup's log; a screen without a log leaves them.
+  virtual void LogAction(const std::string&) {}
+  virtual void LogFailure(const std::string&) {}
 };
 
 // The ending choices of the Finished page.
@@ -51,6 +55,10 @@ class FinishScreen {
   // The main window's handle, owner of what the shell opens; null for none.
   virtual void* MainWindowHandle() const = 0;
   virtual void CloseForm() = 0;
+  // Record something done, or something that failed with its reason, in
+  // the setup's log; a screen without a log leaves them.
+  virtual void LogAction(const std::string&) {}
+  virtual void LogFailure(const std::string&) {}
 };
 
 // The answers of the question whose buttons are Yes, No and All.
@@ -77,6 +85,10 @@ class UninstallScreen {
   virtual void SetRemoveButton(const std::string& caption, bool enabled) = 0;
   virtual void SetFinalMessage(const std::string& text) = 0;  // TextInfo2
   virtual void CloseForm() = 0;
+  // Record something done, or something that failed with its reason, in
+  // the setup's log; a screen without a log leaves them.
+  virtual void LogAction(const std::string&) {}
+  virtual void LogFailure(const std::string&) {}
 };
 
 }  // namespace install

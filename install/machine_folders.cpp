@@ -2,6 +2,7 @@
 
 #include "app/Routines.h"
 #include "app/command_lines.h"
+#include "platform/files.h"
 #include "platform/string_list.h"
 
 namespace install {
@@ -15,15 +16,26 @@ std::string QuickLaunchFolder(const std::string& windowsDir) {
   return windowsDir + "\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch\\";
 }
 
+std::string ProgramFilesFolder(const std::string& windowsDir) {
+  return setup::SystemDriveOf(windowsDir) + "Program Files\\";
+}
+
 ShellFolders ShellFolders::OfThisUser(const std::string& windowsDir) {
   return {setup::ShellFolder(0), setup::ShellFolder(1), setup::ShellFolder(2), QuickLaunchFolder(windowsDir)};
+}
+
+void CreateSharedFolders(const std::string& windowsDir, const ShellFolders& shell) {
+  for (const std::string& folder : {shell.desktop, shell.programs, shell.startMenu, shell.quickLaunch,
+                                    ProgramFilesFolder(windowsDir), windowsDir + "\\System\\",
+                                    windowsDir + "\\System32\\", windowsDir + "\\Fonts\\"})
+    platform::CreateFolderChain(folder);
 }
 
 MachineFolders::MachineFolders(const std::string& windowsDir, const ShellFolders& shell)
     : systemFolders_{windowsDir + "\\", windowsDir + "\\System\\", windowsDir + "\\System32\\",
                      windowsDir + "\\Fonts\\"} {
   shared_.assign(systemFolders_.begin(), systemFolders_.end());
-  shared_.push_back(setup::SystemDriveOf(windowsDir) + "Program Files\\");
+  shared_.push_back(ProgramFilesFolder(windowsDir));
   for (const std::string* folder : {&shell.desktop, &shell.programs, &shell.startMenu, &shell.quickLaunch})
     shared_.push_back(setup::WithTrailingBackslash(*folder));
 }

@@ -13,6 +13,9 @@ namespace install {
 // The Quick Launch folder below windowsDir, ending in "\".
 std::string QuickLaunchFolder(const std::string& windowsDir);
 
+// The Program Files folder on windowsDir's drive, ending in "\".
+std::string ProgramFilesFolder(const std::string& windowsDir);
+
 // Where the shell keeps links, each ending in "\".
 struct ShellFolders {
   std::string desktop;
@@ -23,6 +26,11 @@ struct ShellFolders {
   // This user's folders (ShellFolder) and the Quick Launch folder below windowsDir.
   static ShellFolders OfThisUser(const std::string& windowsDir);
 };
+
+// Makes the folders a machine has before any setup runs, where missing: the
+// Windows folder's System, System32 and Fonts folders, Program Files and the
+// shell folders. For machines made up by tests and dry runs.
+void CreateSharedFolders(const std::string& windowsDir, const ShellFolders& shell);
 
 class MachineFolders {
  public:

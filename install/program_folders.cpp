@@ -2,6 +2,7 @@
 
 #include "app/Routines.h"
 #include "app/command_lines.h"
+#include "platform/files.h"
 
 namespace install {
 namespace {
@@ -13,6 +14,16 @@ void LogPlaces(const TShortcuts& shortcuts, const ShellFolders& shell, const con
   for (const LinkPlace& place : shortcuts.Places(shell)) {
     for (const std::string& folder : place.createdFolders) log.WriteProgramFolder(folder);
     log.WriteShortcut(place.linkPath);
+  }
+}
+
+// Links that could not be saved were skipped; the log tells which.
+void LogLinksMade(const TShortcuts& shortcuts, const ShellFolders& shell, InstallScreen& screen) {
+  for (const LinkPlace& place : shortcuts.Places(shell)) {
+    if (platform::FileExists(place.linkPath))
+      screen.LogAction("Link " + place.linkPath + " -> " + shortcuts.RunProgram);
+    else
+      screen.LogFailure("Cannot save link " + place.linkPath);
   }
 }
 
@@ -48,6 +59,7 @@ void CreateProgramFolders(const setup::TSetupState& state, const std::string& wi
     LogPlaces(shortcuts, shell, log);
     screen.SetFoldersLine("Folders: " + shortcuts.ProgramName);
     shortcuts.CreateShortcuts();
+    LogLinksMade(shortcuts, shell, screen);
     screen.Repaint();
   }
 }

@@ -35,6 +35,10 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
 // kProfileKeyListBuffer. Empty when the file or the section is missing.
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section);
 
+// The section names of file in file order, through the same buffer as
+// ReadProfileKeys. Empty when the file is missing.
+std::vector<std::string> ReadProfileSections(const std::string& file);
+
 // Sets key = value in section of file, creating the file, the section and
 // the key as needed: an existing key is replaced where it stands, a new key
 // goes to the end of its section, a new section to the end of the file.

@@ -12,9 +12,14 @@
 
 namespace uninstall {
 
-HandOverResult HandOverToPrivateCopy(const std::string& installFolder, const std::vector<std::string>& args) {
+bool RunsInstalledSetupProgram(const std::string& installFolder) {
   const std::string program = platform::RunningProgramPath();
-  if (program.empty() || !platform::SameFile(program, installFolder + install::kSetupProgramName)) return {};
+  return !program.empty() && platform::SameFile(program, installFolder + install::kSetupProgramName);
+}
+
+HandOverResult HandOverToPrivateCopy(const std::string& installFolder, const std::vector<std::string>& args) {
+  if (!RunsInstalledSetupProgram(installFolder)) return {};
+  const std::string program = platform::RunningProgramPath();
   std::string folder;
   try {
     folder = setup::CreateFreshFolder(platform::TempFolder() + kPrivateCopyFolderName + "\\");

@@ -21,17 +21,20 @@ struct HandOverResult {
   std::string failure;               // why the uninstall stays here; empty when there was no program to copy
 };
 
+// True when the running program is the setup program of the installation in
+// installFolder (ending in "\"); never on the emulated platform, which knows
+// no program path.
+bool RunsInstalledSetupProgram(const std::string& installFolder);
+
 // Run by the setup program in uninstall mode for the installation in
-// installFolder (ending in "\"). When the running program is that
-// installation's setup program, it copies itself into a fresh private folder, makes that folder current, runs the copy with
+// installFolder (ending in "\"). When RunsInstalledSetupProgram, it copies
+// itself into a fresh private folder, makes that folder current, runs the copy with
 // setup::PrivateCopyCommandLine (args passed on as given) and waits for it.
 // Afterwards the copy's file and whatever else can go of the private folder
 // are deleted; the installed program's file, which the copy moved there,
-// stays until restart. Nothing is handed over when the running program is
-// another one or its path is unknown (the emulated platform); nor when the
-// copy cannot be made or started, and then the current folder is
-// installFolder again, nothing of the private folder is left and failure
-// says why.
+// stays until restart. Nothing is handed over otherwise; nor when the copy
+// cannot be made or started, and then the current folder is installFolder
+// again, nothing of the private folder is left and failure says why.
 HandOverResult HandOverToPrivateCopy(const std::string& installFolder, const std::vector<std::string>& args);
 
 // The private folder (ending in "\") the running program was copied into;

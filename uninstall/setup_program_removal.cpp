@@ -21,33 +21,64 @@ void LeaveFolder(const std::string& installFolder, const std::string& parkingFol
   platform::ChangeFolder(parkingFolder.empty() ? parent : parkingFolder);
 }
 
-// True when the program is gone from its folder: deleted, or moved aside and
-// scheduled for deletion at restart.
-bool RemoveOrPark(const std::string& program, const std::string& parkingFolder) {
-  if (platform::RemoveFile(program)) return true;
-  if (parkingFolder.empty()) return false;
-  const std::string parked = parkingFolder + kParkedProgramName;
-  if (!platform::RenameFile(program, parked)) return false;
-  platform::RemoveAtRestart(parked);
-  return true;
-}
+class SetupProgramRemoval {
+ public:
+  SetupProgramRemoval(const std::string& installFolder, const std::string& parkingFolder,
+                      install::UninstallScreen& screen)
+      : folder_(installFolder), parking_(parkingFolder), screen_(screen) {}
+
+  void Run() {
+    LeaveFolder(folder_, parking_);
+    const std::string program = folder_ + install::kSetupProgramName;
+    const bool programStays = platform::FileExists(program) && !DeleteOrPark(program);
+    if (programStays) RemoveAtRestart(program);
+    if (!platform::FolderExists(folder_) || install::MachineFolders::OfThisMachine().IsShared(folder_)) return;
+    const std::vector<platform::FolderEntry> left = platform::ListFolder(folder_ + "*.*");
+    if (left.empty()) {
+      if (platform::RemoveFolder(folder_))
+        screen_.LogAction("Removed folder " + folder_);
+      else
+        RemoveAtRestart(folder_);
+    } else if (programStays && left.size() == 1) {
+      RemoveAtRestart(folder_);
+    } else {
+      screen_.LogAction("Kept folder " + folder_ + ": it holds what the installation did not place");
+    }
+  }
+
+ private:
+  // True when the program is gone from its folder: deleted, or moved aside
+  // and scheduled for deletion at restart.
+  bool DeleteOrPark(const std::string& program) {
+    if (platform::RemoveFile(program)) {
+      screen_.LogAction("Deleted " + program);
+      return true;
+    }
+    const std::string parked = parking_ + kParkedProgramName;
+    if (parking_.empty() || !platform::RenameFile(program, parked)) return false;
+    screen_.LogAction("Moved " + program + " to " + parked);
+    RemoveAtRestart(parked);
+    return true;
+  }
+
+  void RemoveAtRestart(const std::string& path) {
+    if (platform::RemoveAtRestart(path))
+      screen_.LogAction("Deleted at restart: " + path);
+    else
+      screen_.LogFailure("Cannot delete " + path);
+  }
+
+  const std::string folder_;
+  const std::string parking_;
+  install::UninstallScreen& screen_;
+};
 
 }  // namespace
 
-void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder) {
+void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder,
+                                 install::UninstallScreen& screen) {
   if (!setup::IsAbsolutePath(installFolder) || installFolder.back() != '\\') return;
-  LeaveFolder(installFolder, parkingFolder);
-  const std::string program = installFolder + install::kSetupProgramName;
-  const bool programStays = platform::FileExists(program) && !RemoveOrPark(program, parkingFolder);
-  if (programStays) platform::RemoveAtRestart(program);
-  if (!platform::FolderExists(installFolder) || install::MachineFolders::OfThisMachine().IsShared(installFolder))
-    return;
-  const std::vector<platform::FolderEntry> left = platform::ListFolder(installFolder + "*.*");
-  if (left.empty()) {
-    if (!platform::RemoveFolder(installFolder)) platform::RemoveAtRestart(installFolder);
-  } else if (programStays && left.size() == 1) {
-    platform::RemoveAtRestart(installFolder);
-  }
+  SetupProgramRemoval(installFolder, parkingFolder, screen).Run();
 }
 
 }  // namespace uninstall

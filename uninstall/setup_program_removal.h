@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "install/install_screen.h"
+
 namespace uninstall {
 
 // Removes installFolder's setup program, then installFolder itself when it
@@ -17,6 +19,9 @@ namespace uninstall {
 // scheduled where it is, and so is the folder when nothing else is left in
 // it. A folder that holds anything the uninstall did not remove stays, and a
 // folder the machine shares (see install::MachineFolders) is never removed.
-void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder);
+// screen's log is told what went, what waits for the restart, and what
+// cannot go even then (a failure).
+void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder,
+                                 install::UninstallScreen& screen);
 
 }  // namespace uninstall

@@ -35,11 +35,14 @@ class UninstallRun {
   UninstallRun(const std::string& uninstallDir, install::UninstallScreen& screen)
       : screen_(screen),
         folders_(install::MachineFolders::OfThisMachine()),
-        log_(config::ReadUninstallLog(uninstallDir + config::kUninstallLogName)) {}
+        logPath_(uninstallDir + config::kUninstallLogName),
+        setupProgram_(platform::UpperCaseAscii(uninstallDir + install::kSetupProgramName)),
+        log_(config::ReadUninstallLog(logPath_)) {}
 
   // False when the log lists no files: then nothing was removed.
   bool Run() {
     if (log_.Files.empty()) {
+      screen_.LogFailure("No files listed in " + logPath_);
       screen_.SetStatusLine("Unable to Find uninstall.cfg!!");
       screen_.Repaint();
       return false;
@@ -68,11 +71,26 @@ class UninstallRun {
     const std::string name = setup::FileNamePart(key);
     if (MayDelete(key)) {
       Status("Deleteing " + name);
-      setup::DeleteFilesByMask(setup::FolderPart(key), name);
+      DeleteFiles(setup::FolderPart(key), name);
     } else {
       Status("Skipping " + name);
+      screen_.LogAction("Kept " + key);
     }
     Step();
+  }
+
+  // DeleteFilesByMask, telling the log each file that went or stayed.
+  void DeleteFiles(const std::string& folder, const std::string& mask) {
+    const std::vector<platform::FolderEntry> matching = platform::ListFolder(folder + mask);
+    setup::DeleteFilesByMask(folder, mask);
+    for (const platform::FolderEntry& entry : matching) {
+      if (entry.attributes & platform::kAttrDirectory) continue;
+      const std::string path = folder + entry.name;
+      if (!platform::FileExists(path))
+        screen_.LogAction("Deleted " + path);
+      else if (platform::UpperCaseAscii(path) != setupProgram_)  // the end step sees to the setup program
+        screen_.LogFailure("Cannot delete " + path);
+    }
   }
 
   bool MayDelete(const std::string& key) {
@@ -94,18 +112,23 @@ class UninstallRun {
   void RemoveFolderOf(const std::string& key) {
     const std::string folder = setup::FolderPart(key);
     Status("Removing " + folder);
-    if (IsWildcard(key) && !folders_.IsShared(folder)) platform::RemoveFolder(folder);
+    if (IsWildcard(key) && !folders_.IsShared(folder)) RemoveEmptyFolder(folder);
     Step();
   }
 
   void RemoveProgramFolder(const std::string& folder) {
     Status("Removing " + folder);
-    if (!folders_.IsShared(folder)) platform::RemoveFolder(folder);
+    if (!folders_.IsShared(folder)) RemoveEmptyFolder(folder);
     Step();
+  }
+
+  void RemoveEmptyFolder(const std::string& folder) {
+    if (platform::RemoveFolder(folder)) screen_.LogAction("Removed folder " + folder);
   }
 
   void RemoveRegistryKey(const std::string& key) {
     install::EraseRegistryKey(key);
+    screen_.LogAction("Removed registry key " + key);
     Step();
   }
 
@@ -121,6 +144,8 @@ class UninstallRun {
 
   install::UninstallScreen& screen_;
   const install::MachineFolders folders_;
+  const std::string logPath_;
+  const std::string setupProgram_;  // upper-cased
   const config::UninstallLogContents log_;
   bool deleteAll_ = false;
 };
@@ -143,9 +168,10 @@ void RunUninstallation(const std::string& uninstallDir, const std::string& title
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage("All Files,Folders and Icons Removed");
   screen.Repaint();
-  if (!title.empty())
-    platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title));
-  if (removed) RemoveSetupProgramAndFolder(uninstallDir, parkingFolder);
+  if (!title.empty() &&
+      platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title)))
+    screen.LogAction("Removed Uninstall entry HKEY_LOCAL_MACHINE\\" + install::UninstallKeyPath(title));
+  if (removed) RemoveSetupProgramAndFolder(uninstallDir, parkingFolder, screen);
   screen.CloseForm();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/switches.h"
 #include "config/setup_config.h"
 #include "extract/Unzip1.h"
 #include "install/WinReboot.h"
@@ -99,6 +100,9 @@ class TDisplayScreen {
 
   int FirstPage = 0;
   bool NoLicenseText = false;
+  // How the window ended: cancelled unless a run took it to its end, failed
+  // when the install or uninstall run left something undone.
+  setup::SetupExitCode Outcome = setup::kExitCancelled;
   std::string UninstallDir;
   std::string UninstallTitle;
 

@@ -150,13 +150,19 @@ void TDisplayScreen::declineClick() { form_->Close(); }
 void TDisplayScreen::Cancel1Click() { form_->Close(); }
 
 void TDisplayScreen::Finished1Click() {
+  if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
   if (FinishActions) FinishActions();
   form_->Close();
 }
 
 void TDisplayScreen::removeClick() {
   Navigate([this] {
-    if (Remove->Caption() != kExitCaption && UninstallRun) UninstallRun();
+    if (Remove->Caption() == kExitCaption) {
+      Outcome = setup::kExitNoUninstallInfo;
+    } else {
+      if (UninstallRun) UninstallRun();
+      if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
+    }
     form_->Close();
   });
 }

@@ -22,6 +22,13 @@ void ResetBar(ui::ProgressBar& bar, int range) {
   bar.SetPosition(0);
 }
 
+// A file, folder or link that could not be made or removed leaves the run
+// incomplete, though it goes on.
+void LogRunFailure(TDisplayScreen& screen, const std::string& text) {
+  screen.Outcome = setup::kExitFailed;
+  screen.State().Log.Failure(text);
+}
+
 }  // namespace
 
 void WizardInstallScreen::ShowStepMark(int step) {
@@ -54,6 +61,10 @@ std::string WizardInstallScreen::Title() const { return screen_.TextInfo1->Capti
 
 void WizardInstallScreen::ShowFinishedPage() { screen_.Notebook1->SetPageIndex(kFinishedPage); }
 
+void WizardInstallScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
+
+void WizardInstallScreen::LogFailure(const std::string& text) { LogRunFailure(screen_, text); }
+
 void WizardFinishScreen::SetHeading(const std::string& text) { screen_.RxLabel2->SetCaption(text); }
 
 void WizardFinishScreen::Repaint() { screen_.ProcessMessages(); }
@@ -67,6 +78,10 @@ install::TFinishChoice WizardFinishScreen::Choice() const {
 std::string WizardFinishScreen::LaunchItCaption() const { return screen_.LaunchIt->Caption(); }
 
 void WizardFinishScreen::CloseForm() { screen_.Form().Close(); }
+
+void WizardFinishScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
+
+void WizardFinishScreen::LogFailure(const std::string& text) { screen_.State().Log.Failure(text); }
 
 void WizardUninstallScreen::ShowStepMark(int step) { screen_.UninstallMarks.at(step - 1)->Show(); }
 
@@ -105,6 +120,10 @@ void WizardUninstallScreen::SetFinalMessage(const std::string& text) { screen_.T
 
 void WizardUninstallScreen::CloseForm() { screen_.Form().Close(); }
 
+void WizardUninstallScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
+
+void WizardUninstallScreen::LogFailure(const std::string& text) { LogRunFailure(screen_, text); }
+
 void WireRuns(TDisplayScreen& screen) {
   screen.RunInstallation = [&screen] {
     WizardInstallScreen page(screen);
@@ -112,6 +131,7 @@ void WireRuns(TDisplayScreen& screen) {
       install::RunInstallation(screen.State(), page);
     } catch (const platform::Exception& error) {
       // The run ends where it stands; what it made stays.
+      screen.Outcome = setup::kExitFailed;
       screen.Application().GetBackend().ShowMessage(error.Message());
     }
   };

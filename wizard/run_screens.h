@@ -26,6 +26,8 @@ class WizardInstallScreen : public install::InstallScreen {
   bool AddFolderToStartMenu() const override;
   std::string Title() const override;
   void ShowFinishedPage() override;
+  void LogAction(const std::string& text) override;
+  void LogFailure(const std::string& text) override;
 
  private:
   TDisplayScreen& screen_;
@@ -43,6 +45,8 @@ class WizardFinishScreen : public install::FinishScreen {
   // The shell opens the program without an owner window.
   void* MainWindowHandle() const override { return nullptr; }
   void CloseForm() override;
+  void LogAction(const std::string& text) override;
+  void LogFailure(const std::string& text) override;
 
  private:
   TDisplayScreen& screen_;
@@ -65,6 +69,8 @@ class WizardUninstallScreen : public install::UninstallScreen {
   void SetRemoveButton(const std::string& caption, bool enabled) override;
   void SetFinalMessage(const std::string& text) override;
   void CloseForm() override;
+  void LogAction(const std::string& text) override;
+  void LogFailure(const std::string& text) override;
 
  private:
   TDisplayScreen& screen_;

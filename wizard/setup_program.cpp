@@ -5,48 +5,117 @@
 #include "config/uninstall_log.h"
 #include "platform/exception.h"
 #include "platform/files.h"
-#include "platform/string_list.h"
+#include "segment/Segment.h"
 #include "uninstall/private_copy.h"
+#include "wizard/unattended_walk.h"
 
 namespace wizard {
 
 namespace {
 
-// The folder after the internal switch kUninstallFromSwitch (empty without
-// it); the switch is taken off args.
-std::string TakeUninstallFrom(std::vector<std::string>& args) {
-  const std::string prefix = platform::UpperCaseAscii(setup::kUninstallFromSwitch);
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    if (platform::UpperCaseAscii(it->substr(0, prefix.size())) != prefix) continue;
-    const std::string folder = it->substr(prefix.size());
-    args.erase(it);
-    return folder;
-  }
-  return "";
-}
+constexpr const char* kProgramName = "Tolvane Setup";
 
 }  // namespace
 
 SetupProgram::SetupProgram(ui::Backend& backend, std::vector<std::string> args)
-    : application_(backend), args_(std::move(args)), uninstallFrom_(TakeUninstallFrom(args_)) {}
+    : given_(backend),
+      args_(std::move(args)),
+      switches_(setup::ParseSwitches(args_)),
+      backend_(switches_.verySilent ? noWindows_ : backend, switches_.Unattended(),
+               [this](const std::string& text) { state_.Log.Action("Message: " + text); }),
+      application_(backend_) {}
 
 SetupProgram::~SetupProgram() = default;
 
 bool SetupProgram::Start() {
   application_.SetTitle(kInstallerTitle);
+  if (!ReadSwitches()) return false;
   state_.UninstallMode = false;
   EnterStartFolder();
+  EnterInstallationOfDir();
+  DecideMode();
+  if (state_.UninstallMode && HandOverToPrivateCopy()) return false;
+  if (!ShowWindow()) return false;
+  ProposeDir();
+  if (switches_.Unattended()) WalkToTheEnd(*screen_, switches_);
+  return true;
+}
+
+// The help and a refused command line end the program at once; a log that
+// cannot be written is refused like a switch, as nothing could tell what
+// the run did.
+bool SetupProgram::ReadSwitches() {
+  if (switches_.showHelp) {
+    given_.SetApplicationTitle(kInstallerTitle);
+    given_.ShowMessage(setup::SwitchesHelpText());
+    exitCode_ = setup::kExitDone;
+    return false;
+  }
+  if (!switches_.log.empty() && !state_.Log.Open(switches_.log)) {
+    backend_.ShowMessage("Cannot create file " + switches_.log);
+    return false;
+  }
+  if (!switches_.unknown.empty()) {
+    state_.Log.WriteLine(std::string(kProgramName) + ", command line refused: " + setup::SwitchesText(switches_));
+    backend_.ShowMessage("Unknown switch " + switches_.unknown + "\r\n\r\n" + setup::SwitchesHelpText());
+    return false;
+  }
+  return true;
+}
+
+// The private copy of the installed setup program starts in the folder it
+// is to uninstall; any other run follows a title on its command line.
+void SetupProgram::EnterStartFolder() {
+  if (switches_.uninstallFrom.empty()) return setup::EnterUninstallFolder(switches_.words);
+  platform::ChangeFolder(switches_.uninstallFrom);
+  state_.PrivateCopyDir = uninstall::PrivateCopyFolder();
+}
+
+// In a folder without a payload, /DIR naming an installation starts the
+// program as if it had been started in that folder: it uninstalls it.
+void SetupProgram::EnterInstallationOfDir() {
+  if (switches_.dir.empty() || !switches_.words.empty()) return;
+  const std::string dir = setup::WithTrailingBackslash(switches_.dir);
+  const std::string current = setup::WithTrailingBackslash(platform::CurrentFolder());
+  if (platform::FileExists(current + segment::SegmentFileName(extract::kSetBaseName, "", 1))) return;
+  if (platform::FileExists(dir + config::kUninstallLogName)) platform::ChangeFolder(dir);
+}
+
+// The private copy never installs, whatever its folder holds.
+void SetupProgram::DecideMode() {
   const std::string currentDir = setup::WithTrailingBackslash(platform::CurrentFolder());
-  if (platform::FileExists(currentDir + config::kUninstallLogName) || !uninstallFrom_.empty()) {
+  if (platform::FileExists(currentDir + config::kUninstallLogName) || !switches_.uninstallFrom.empty()) {
     state_.UninstallMode = true;
     application_.SetTitle(kUninstallerTitle);
   }
-  if (state_.UninstallMode && HandOverToPrivateCopy(currentDir)) return false;
+  state_.Log.WriteLine(std::string(kProgramName) + ", " + (state_.UninstallMode ? "uninstall" : "install") +
+                       " mode, switches: " + setup::SwitchesText(switches_));
+}
+
+// The installed setup program lets a private copy uninstall, so that its own
+// file and folder can go too; the copy writes the log meanwhile. When no copy
+// can run, the log is begun again and says why, and the uninstall runs here.
+bool SetupProgram::HandOverToPrivateCopy() {
+  const std::string installFolder = setup::WithTrailingBackslash(platform::CurrentFolder());
+  if (!switches_.uninstallFrom.empty() || !uninstall::RunsInstalledSetupProgram(installFolder)) return false;
+  state_.Log.Close();
+  const uninstall::HandOverResult handOver = uninstall::HandOverToPrivateCopy(installFolder, args_);
+  if (handOver.exitCode) {
+    exitCode_ = static_cast<int>(*handOver.exitCode);
+    return true;
+  }
+  if (!switches_.log.empty()) state_.Log.Open(switches_.log);
+  DecideMode();
+  state_.Log.Failure(handOver.failure);
+  return false;
+}
+
+bool SetupProgram::ShowWindow() {
   try {
-    screen_ = std::make_unique<TDisplayScreen>(application_, state_, args_);
+    screen_ = std::make_unique<TDisplayScreen>(application_, state_, switches_.words);
   } catch (const platform::EInOutError& error) {
     // The setup state is incomplete: nothing may run on it.
-    application_.GetBackend().ShowMessage(error.Message());
+    backend_.ShowMessage(error.Message());
     return false;
   }
   application_.SetMainForm(&screen_->Form());
@@ -54,39 +123,40 @@ bool SetupProgram::Start() {
     screen_->Form().ShowForm();
   } catch (const platform::Exception& error) {
     // A window half set up must not be used: its pages could install.
-    application_.GetBackend().ShowMessage(error.Message());
+    backend_.ShowMessage(error.Message());
+    screen_->Outcome = setup::kExitNotStarted;
     return false;
   }
   return true;
 }
 
+// /DIR stands in the folder page as if the person had typed it.
+void SetupProgram::ProposeDir() {
+  if (switches_.dir.empty() || state_.UninstallMode || state_.ExtractFailed) return;
+  screen_->Main_Dir->SetTextByUser(switches_.dir);
+}
+
 void SetupProgram::Run() {
   application_.Run();
+  KeepOutcome();
   screen_.reset();
 }
 
-void SetupProgram::Finish() {
-  if (!uninstallFrom_.empty()) uninstall::ScheduleOwnRemoval();
+void SetupProgram::KeepOutcome() {
+  exitCode_ = state_.ExtractFailed ? setup::kExitNotStarted : screen_->Outcome;
 }
 
-void SetupProgram::EnterStartFolder() {
-  if (uninstallFrom_.empty()) return setup::EnterUninstallFolder(args_);
-  platform::ChangeFolder(uninstallFrom_);
-  state_.PrivateCopyDir = uninstall::PrivateCopyFolder();
-}
-
-bool SetupProgram::HandOverToPrivateCopy(const std::string& installFolder) {
-  if (!uninstallFrom_.empty()) return false;
-  const uninstall::HandOverResult handOver = uninstall::HandOverToPrivateCopy(installFolder, args_);
-  exitCode_ = static_cast<int>(handOver.exitCode.value_or(0));
-  return handOver.exitCode.has_value();
+int SetupProgram::End() {
+  if (screen_) KeepOutcome();
+  if (!switches_.uninstallFrom.empty()) uninstall::ScheduleOwnRemoval();
+  state_.Log.WriteLine("Exit code " + std::to_string(exitCode_));
+  return exitCode_;
 }
 
 int RunSetupProgram(ui::Backend& backend, const std::vector<std::string>& args) {
   SetupProgram program(backend, args);
   if (program.Start()) program.Run();
-  program.Finish();
-  return program.ExitCode();
+  return program.End();
 }
 
 }  // namespace wizard

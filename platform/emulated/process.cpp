@@ -11,6 +11,7 @@
 #include "platform/emulated/command_line.h"
 #include "platform/emulated/requests.h"
 #include "platform/emulated/sandbox.h"
+#include "platform/emulated/sandbox_state.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -70,7 +71,7 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
     auto host = HostProgram(candidate.program);
     if (!host && candidate.written != candidate.program) host = HostProgram(candidate.written);
     if (host) {
-      exitCode = SpawnAndWait(*host, candidate.arguments);
+      if (emulated::Sandbox().startHostPrograms) exitCode = SpawnAndWait(*host, candidate.arguments);
       break;
     }
   }

@@ -103,6 +103,10 @@ std::vector<std::string> ReadProfileKeys(const std::string& file, const std::str
   return FitKeyListBuffer(Load(ProfilePath(file)).Keys(section));
 }
 
+std::vector<std::string> ReadProfileSections(const std::string& file) {
+  return FitKeyListBuffer(Load(ProfilePath(file)).Sections());
+}
+
 bool WriteProfileEntry(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
   const std::string path = ProfilePath(file);

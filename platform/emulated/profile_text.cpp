@@ -50,7 +50,7 @@ void ProfileText::Index() {
     if (line.empty()) continue;
     if (auto name = HeaderName(line)) {
       firstSection_.emplace(FoldedName(std::string(*name)), sections_.size());
-      sections_.push_back({i, {}, {}});
+      sections_.push_back({std::string(*name), i, {}, {}});
       continue;
     }
     if (sections_.empty()) continue;  // lines before the first section belong to none
@@ -83,6 +83,12 @@ std::vector<std::string> ProfileText::Keys(const std::string& section) const {
   if (const Section* found = FindSection(section))
     for (const Entry& entry : found->entries) keys.push_back(entry.key);
   return keys;
+}
+
+std::vector<std::string> ProfileText::Sections() const {
+  std::vector<std::string> names;
+  for (const Section& section : sections_) names.push_back(section.name);
+  return names;
 }
 
 void ProfileText::Set(const std::string& section, const std::string& key, const std::string& value) {

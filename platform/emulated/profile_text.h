@@ -21,6 +21,8 @@ class ProfileText {
   std::optional<std::string> Value(const std::string& section, const std::string& key) const;
   // The key names of the first section named section, in file order.
   std::vector<std::string> Keys(const std::string& section) const;
+  // The section names, in file order (a name repeated stays repeated).
+  std::vector<std::string> Sections() const;
   // Replaces key's line in place, or adds key=value at the end of its
   // section, or adds the section at the end of the text.
   void Set(const std::string& section, const std::string& key, const std::string& value);
@@ -33,6 +35,7 @@ class ProfileText {
     size_t line;
   };
   struct Section {
+    std::string name;
     size_t lastLine;  // the header or the last entry line
     std::vector<Entry> entries;
     std::unordered_map<std::string, size_t> firstEntry;  // folded key -> index

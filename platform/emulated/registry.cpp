@@ -7,16 +7,45 @@
 #include "platform/files.h"
 
 namespace platform {
-namespace {
 
-using emulated::RegistryTree;
+namespace emulated {
 
 std::string RegistryFile() { return WindowsFolder() + "\\tolvane-registry.txt"; }
+
+namespace {
 
 RegistryTree LoadTree() {
   auto text = ReadFileBytes(RegistryFile());
   return RegistryTree::Parse(text ? *text : "");
 }
+
+void ListKeys(RegistryRoot root, const RegistryNode& node, const std::string& path,
+              std::vector<ListedRegistryKey>& keys) {
+  for (const auto& child : node.children) {
+    const std::string childPath = path.empty() ? child->name : path + "\\" + child->name;
+    ListedRegistryKey key{root, childPath, {}, !child->children.empty()};
+    for (const RegistryValue& value : child->values) key.values.push_back({value.name, value.type, value.data});
+    keys.push_back(std::move(key));
+    ListKeys(root, *child, childPath, keys);
+  }
+}
+
+}  // namespace
+
+std::vector<ListedRegistryKey> ListRegistry() {
+  const RegistryTree tree = LoadTree();
+  std::vector<ListedRegistryKey> keys;
+  for (RegistryRoot root : kRegistryRoots) ListKeys(root, tree.RootNode(root), "", keys);
+  return keys;
+}
+
+}  // namespace emulated
+
+namespace {
+
+using emulated::LoadTree;
+using emulated::RegistryFile;
+using emulated::RegistryTree;
 
 bool SaveTree(const RegistryTree& tree) { return WriteFileBytes(RegistryFile(), tree.Text()); }
 

@@ -48,6 +48,8 @@ class RegistryTree {
   // Removes the key at path with everything below it; false when missing or
   // when path names the root itself.
   bool Remove(RegistryRoot root, const std::string& path);
+  // The root's own node, whose children are the top keys.
+  const RegistryNode& RootNode(RegistryRoot root) const { return roots_[static_cast<size_t>(root)]; }
 
  private:
   RegistryNode& Root(RegistryRoot root) { return roots_[static_cast<size_t>(root)]; }

@@ -31,6 +31,7 @@ void ResetToHost(SandboxState& state) {
   state.freeBytes.clear();
   state.currentFolder = PathFromHost(HostCurrentDirectory());
   state.windowsFolder = kDefaultWindowsFolder;
+  state.startHostPrograms = true;
 }
 
 // Windows drops trailing dots and blanks from names ("file." is "file").
@@ -84,6 +85,8 @@ void ClearFreeBytes(char letter) { Sandbox().freeBytes.erase(DriveKey(letter)); 
 
 void SetWindowsFolder(const std::string& windowsPath) { Sandbox().windowsFolder = windowsPath; }
 
+void StartHostPrograms(bool start) { Sandbox().startHostPrograms = start; }
+
 void UseHostFileSystem() { ResetToHost(Sandbox()); }
 
 std::optional<std::string> HostPath(const std::string& windowsPath) {
@@ -100,13 +103,18 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
   return host;
 }
 
-ScratchDrive::ScratchDrive(char letter) : letter_(DriveKey(letter)) {
+ScratchDrive::ScratchDrive(char letter, const std::string& windowsName) : letter_(DriveKey(letter)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-drive-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder below " + pattern);
   hostFolder_ = pattern;
-  std::filesystem::create_directories(hostFolder_ + "/WINDOWS/Temp");
   MapDrive(letter_, hostFolder_);
-  SetWindowsFolder(Root() + "WINDOWS");
+  SetWindowsFolder(Root() + windowsName);
+  if (!CreateFolderChain(WindowsFolder() + "\\Temp")) {
+    UnmapDrive(letter_);
+    SetWindowsFolder(kDefaultWindowsFolder);
+    std::filesystem::remove_all(hostFolder_);
+    throw std::runtime_error("cannot make the Windows folder " + WindowsFolder());
+  }
 }
 
 ScratchDrive::~ScratchDrive() {

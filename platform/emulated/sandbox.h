@@ -35,7 +35,7 @@ void SetWindowsFolder(const std::string& windowsPath);
 
 // The default state: Z: is "/", no other drive, the current folder is the
 // host's current directory, the Windows folder is C:\WINDOWS, no free-space
-// overrides.
+// overrides, host programs start.
 void UseHostFileSystem();
 
 // The host path a Windows path stands for; nullopt when the drive is not
@@ -47,6 +47,28 @@ std::optional<std::string> HostPath(const std::string& windowsPath);
 // bytes, creating the key; for tests of values that are not strings.
 void PutRegistryValue(RegistryRoot root, const std::string& path, const std::string& name, unsigned type,
                       const std::string& data);
+
+// One key of the emulated registry, with its values as stored.
+struct ListedRegistryValue {
+  std::string name;
+  unsigned type;  // kReg*
+  std::string data;
+};
+struct ListedRegistryKey {
+  RegistryRoot root;
+  std::string path;  // below the root, names joined by backslashes
+  std::vector<ListedRegistryValue> values;
+  bool hasSubkeys;
+};
+// Every key of every root, each parent before its children.
+std::vector<ListedRegistryKey> ListRegistry();
+// The host-side file that holds the emulated registry (in the Windows
+// folder); not part of the machine a program sees.
+std::string RegistryFile();
+
+// Whether RunProcessAndWait starts host executables (the default) or only
+// records the request and reports the program as not started.
+void StartHostPrograms(bool start);
 
 // Fixes what CurrentLocalTime reports; nullopt gives the host's time again.
 void FixLocalTime(std::optional<LocalTime> time);
@@ -73,12 +95,13 @@ const std::vector<std::string>& RemovalsAtRestart();
 void ClearRequests();
 
 // A fresh, empty host folder mapped as a drive for the lifetime of the
-// object, holding the folders WINDOWS and WINDOWS\Temp; the Windows folder is
-// set to <letter>:\WINDOWS. The destructor unmaps the drive, deletes the host
+// object, holding the Windows folder (windowsName below the root, WINDOWS
+// unless given) and its Temp folder; the Windows folder is set to
+// <letter>:\<windowsName>. The destructor unmaps the drive, deletes the host
 // folder and sets the Windows folder back to C:\WINDOWS.
 class ScratchDrive {
  public:
-  explicit ScratchDrive(char letter = 'C');
+  explicit ScratchDrive(char letter = 'C', const std::string& windowsName = "WINDOWS");
   ~ScratchDrive();
   ScratchDrive(const ScratchDrive&) = delete;
   ScratchDrive& operator=(const ScratchDrive&) = delete;

@@ -12,6 +12,7 @@ struct SandboxState {
   std::map<char, int64_t> freeBytes;    // upper-case letter -> fixed answer
   std::string currentFolder;            // absolute Windows path
   std::string windowsFolder;            // absolute Windows path
+  bool startHostPrograms = true;        // RunProcessAndWait may start host executables
 };
 
 // The state, in the UseHostFileSystem form until a program changes it.

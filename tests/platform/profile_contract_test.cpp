@@ -58,6 +58,8 @@ TEST_F(ProfileContract, ValuesAreCutAtTheBufferSize) {
 TEST_F(ProfileContract, KeyListsComeInFileOrderUpToTheBufferSize) {
   support::WriteWholeFile(Ini(), "[List]\r\nzeta=1\r\nAlpha=\r\nmid dle=3\r\n[Other]\r\nx=1\r\n");
   EXPECT_EQ(ReadProfileKeys(Ini(), "LIST"), (std::vector<std::string>{"zeta", "Alpha", "mid dle"}));
+  EXPECT_EQ(platform::ReadProfileSections(Ini()), (std::vector<std::string>{"List", "Other"}));
+  EXPECT_TRUE(platform::ReadProfileSections(folder_.Path() + "missing.ini").empty());
 
   // 2000 names of 9 characters take 20000 bytes with their zero bytes.
   std::string text = "[Big]\r\n";

@@ -59,12 +59,8 @@ class SetupMachine {
   SetupMachine()
       : windowsDir(setup::GetWindowsDir()),
         shell(install::ShellFolders::OfThisUser(windowsDir)),
-        programFiles(setup::SystemDriveOf(windowsDir) + "Program Files\\") {
-    for (const std::string* folder :
-         {&shell.desktop, &shell.programs, &shell.startMenu, &shell.quickLaunch, &programFiles})
-      platform::CreateFolderChain(*folder);
-    for (const char* system : {"\\System\\", "\\System32\\", "\\Fonts\\"})
-      platform::CreateFolderChain(windowsDir + system);
+        programFiles(install::ProgramFilesFolder(windowsDir)) {
+    install::CreateSharedFolders(windowsDir, shell);
   }
 
   ~SetupMachine() {

@@ -2,6 +2,7 @@
 // method comes back whole through extract, and list and test agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +248,160 @@ TEST_F(PackTool, CreateNeverHarmsItsInputsOrAProtectedFile) {
     EXPECT_NE(lastError_.find("Cannot create file"), std::string::npos) << lastError_;
     EXPECT_EQ(ReadFile(work_ / "kept.vexa"), "kept");
     fs::remove(work_ / "kept.vexa");
+  }
+}
+
+// The sample setup as a set beside a stand-in setup.exe, tried on a fresh
+// emulated machine; the report's sections by heading.
+class PackTry : public PackTool {
+ protected:
+  void SetUp() override {
+    PackTool::SetUp();
+    if (IsSkipped()) return;
+    const char* source = std::getenv("TOLVANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    WriteFile(work_ / "setup.exe", "MZ stand-in");
+    ASSERT_EQ(Run("build --segment-size 1024 --setup-exe setup.exe " + Quoted(fs::path(source) / "examples" / "sample") +
+                  " set"),
+              0)
+        << lastError_;
+  }
+
+  using Sections = std::map<std::string, std::vector<std::string>>;
+  // Runs try with args; the lines of each section of what it printed.
+  Sections Try(const std::string& args, int expectedStatus) {
+    std::string out;
+    EXPECT_EQ(Run("try " + args, &out), expectedStatus) << lastError_;
+    Sections sections;
+    std::string heading;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.compare(0, 2, "  ") == 0)
+        sections[heading].push_back(line.substr(2));
+      else
+        sections[heading = line];
+    }
+    return sections;
+  }
+
+  static std::string Desktop() { return "C:\\users\\" + UserName() + "\\Desktop\\"; }
+  static std::string StartMenu() {
+    return "C:\\users\\" + UserName() + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\";
+  }
+  static std::string UserName() {
+    const char* user = std::getenv("USER");
+    return user && *user ? user : "user";
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+};
+
+TEST_F(PackTry, ShowsWhatTheSampleLeavesAndWhatItsUninstallKeeps) {
+  Sections report = Try("set", 1);
+  const std::string folder = "C:\\Program Files\\Tolvane Sample Notes\\";
+  const std::vector<std::string> headings = {"Files:", "Folders:", "Links:", "INI values:", "Registry values:",
+                                             "Uninstall entry:", "Left behind after uninstall:"};
+  for (const auto& heading : headings) EXPECT_TRUE(report.count(heading)) << heading;
+  EXPECT_EQ(report.size(), headings.size());
+
+  for (const char* file : {"readme.txt (343 bytes)", "Data\\wordlist.txt (6204 bytes)", "setup.exe (11 bytes)",
+                           "uninstaller.cfg", "logo.bmp (3126 bytes)"})
+    EXPECT_TRUE(std::any_of(report["Files:"].begin(), report["Files:"].end(),
+                            [&](const std::string& line) { return line.rfind(folder + file, 0) == 0; }))
+        << file;
+  EXPECT_TRUE(Has(report["Files:"], "C:\\windows\\Fonts\\readme-fonts.txt (64 bytes)"));
+  EXPECT_TRUE(Has(report["Folders:"], folder + "Docs\\"));
+  const std::string notes = folder + "notes.bat", readMe = folder + "readme.txt";
+  EXPECT_EQ(report["Links:"], (std::vector<std::string>{
+                                  StartMenu() + "Programs\\Tolvane Sample\\Read Me.lnk -> " + readMe,
+                                  StartMenu() + "Programs\\Tolvane Sample\\Sample Notes.lnk -> " + notes,
+                                  StartMenu() + "Read Me.lnk -> " + readMe,
+                                  StartMenu() + "Sample Notes.lnk -> " + notes,
+                                  Desktop() + "Sample Notes.lnk -> " + notes,
+                              }));
+  EXPECT_EQ(report["INI values:"],
+            std::vector<std::string>{"C:\\windows\\tolvsamp.ini [Settings] DataFolder=" + folder + "Data"});
+  EXPECT_EQ(report["Registry values:"],
+            (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes\\Version = 1.0",
+                                      "HKEY_LOCAL_MACHINE\\Software\\Dunmoor\\Sample Notes\\InstallPath = " +
+                                          folder.substr(0, folder.size() - 1)}));
+  EXPECT_TRUE(Has(report["Uninstall entry:"], "DisplayName = Tolvane Sample Notes 1.0"));
+  EXPECT_TRUE(Has(report["Uninstall entry:"],
+                  "UninstallString = \"" + folder + "setup.exe\" Tolvane Sample Notes 1.0"));
+
+  // Asked whether to delete the files in the Windows folder, the dry run keeps them.
+  const auto& left = report["Left behind after uninstall:"];
+  EXPECT_TRUE(Has(left, "C:\\windows\\tolvsamp.ini (67 bytes)"));
+  EXPECT_TRUE(Has(left, "C:\\windows\\tolvsamp.ini [Settings] DataFolder=" + folder + "Data"));
+  EXPECT_FALSE(Has(left, folder + "readme.txt (343 bytes)"));
+  EXPECT_FALSE(std::any_of(left.begin(), left.end(), [](const std::string& line) {
+    return line.find(".lnk") != std::string::npos || line.find("DisplayName") != std::string::npos;
+  })) << "links and the Uninstall entry go";
+  EXPECT_NE(lastError_.find("asked: File Possible used by Windows. C:\\windows\\tolvsamp.ini Delete Anyway? -> No"),
+            std::string::npos)
+      << lastError_;
+  EXPECT_NE(lastError_.find("install would run: \"C:\\windows\\Temp\\tolvane_"), std::string::npos)
+      << "the sample's welcome.bat is named, not run\n"
+      << lastError_;
+}
+
+TEST_F(PackTry, FolderWindowsFolderAndRowTicksChangeWhatIsInstalled) {
+  Sections report = Try("--windows-dir 'D:\\WIN' --dir 'D:\\Apps\\Notes' --tick 'read me,quick launch' --untick 2 "
+                        "--untick 'Sample Notes,StartMenu' set",
+                        1);
+  EXPECT_TRUE(Has(report["Files:"], "D:\\Apps\\Notes\\readme.txt (343 bytes)"));
+  EXPECT_TRUE(Has(report["INI values:"], "D:\\WIN\\tolvsamp.ini [Settings] DataFolder=C:\\Program Files\\Tolvane Sample Notes\\Data"));
+  EXPECT_TRUE(Has(report["Uninstall entry:"], "InstallLocation = D:\\Apps\\Notes\\"));
+  const std::string start = "D:\\users\\" + UserName() + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\";
+  EXPECT_EQ(report["Links:"], (std::vector<std::string>{
+                                  "D:\\WIN\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch\\Read Me.lnk "
+                                  "-> D:\\Apps\\Notes\\readme.txt",
+                                  start + "Programs\\Tolvane Sample\\Read Me.lnk -> D:\\Apps\\Notes\\readme.txt",
+                                  start + "Programs\\Tolvane Sample\\Sample Notes.lnk -> D:\\Apps\\Notes\\notes.bat",
+                                  start + "Read Me.lnk -> D:\\Apps\\Notes\\readme.txt",
+                              }));
+}
+
+TEST_F(PackTry, ASetupWithoutLicenceIsWalkedFromItsWelcomePage) {
+  SetupFolder({{"app.exe", "MZ app"}});
+  WriteFile(work_ / "setup" / "install.cfg",
+            "[Setup Screen]\r\nText Line 1=Small App\r\nReStart Option=1\r\nMain Directory=Small App\r\n"
+            "Under Program Files=1\r\n");
+  ASSERT_EQ(Run("build --setup-exe setup.exe setup small"), 0) << lastError_;
+  Sections report = Try("small", 0);
+  const std::string folder = "C:\\Program Files\\Small App\\";
+  EXPECT_EQ(report["Files:"].size(), 5u);
+  EXPECT_TRUE(Has(report["Files:"], folder + "app.exe (6 bytes)"));
+  EXPECT_EQ(report["Folders:"], std::vector<std::string>{folder});
+  EXPECT_TRUE(report["Links:"].empty());
+  EXPECT_TRUE(Has(report["Uninstall entry:"], "InstallLocation = " + folder));
+  EXPECT_EQ(report["Left behind after uninstall:"], std::vector<std::string>{"nothing"})
+      << "the setup program and the installation folder go too";
+}
+
+TEST_F(PackTry, FailuresAreReportedWithTheirReason) {
+  fs::copy(work_ / "set", work_ / "broken");
+  fs::remove(work_ / "broken" / "disk.002");
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"broken", 1, "install: dialog: Error Expanding Files!!"},
+      {"--tick 9 set", 1, "no shortcut row 9; the rows: 1 Sample Notes,StartMenu; 2 Sample Notes,Desktop; "},
+      {"--untick 'Read Me' set", 1, "no shortcut row Read Me"},
+      {"--dir 'Q:\\Nowhere' set", 1, "dialog: Unable to write to Q:\\Nowhere\\uninstaller.cfg"},
+      {"--dir 'Q:\\Nowhere' set", 1, "the wizard stopped on page 5 (install)"},
+      {"--windows-dir windows set", 1, "the Windows folder must be a folder such as C:\\windows"},
+      {"missing", 1, "no setup files in missing"},
+      {"", 2, "missing arguments"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run("try " + c.args), c.status);
+    EXPECT_NE(lastError_.find(c.message), std::string::npos) << lastError_;
   }
 }
 

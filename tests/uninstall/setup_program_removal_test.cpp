@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "tests/support/placeholders.h"
+#include "tests/support/recording_screens.h"
 #include "tests/support/setup_machine.h"
 #include "uninstall/private_copy.h"
 #ifndef _WIN32
@@ -61,7 +62,8 @@ TEST(SetupProgramRemoval, ProgramAndFolderGoOrWaitForTheRestart) {
     platform::emulated::ClearRequests();
 #endif
 
-    uninstall::RemoveSetupProgramAndFolder(folder, c.parking ? parking : "");
+    support::RecordingUninstallScreen screen;
+    uninstall::RemoveSetupProgramAndFolder(folder, c.parking ? parking : "", screen);
     running.Close();
 
     EXPECT_EQ(platform::FileExists(program), !c.programGone);
@@ -75,7 +77,10 @@ TEST(SetupProgramRemoval, ProgramAndFolderGoOrWaitForTheRestart) {
     for (const std::string& path : c.atRestart)
       atRestart.push_back(support::Expand(path, {{"<I>", folder}, {"<P>", parking}}));
     EXPECT_EQ(platform::emulated::RemovalsAtRestart(), atRestart);
+    EXPECT_EQ(screen.loggedActions.size(), (c.programGone ? 1u : 0u) + atRestart.size() + (c.folderGone ? 1u : 0u) +
+                                               (c.foreignFile ? 1u : 0u));
 #endif
+    EXPECT_EQ(screen.loggedFailures, Paths{}) << "what waits for the restart is no failure";
     platform::WriteAttributes(parking + "installed-setup.exe", platform::kAttrNormal);
     platform::RemoveFile(parking + "installed-setup.exe");
   }
@@ -92,7 +97,8 @@ TEST(SetupProgramRemoval, LeavesTheFolderItIsToRemove) {
     const std::string before = platform::CurrentFolder();
     ASSERT_TRUE(platform::ChangeFolder(folder));
 
-    uninstall::RemoveSetupProgramAndFolder(folder, parking ? machine.ExtractDir() : "");
+    support::RecordingUninstallScreen screen;
+    uninstall::RemoveSetupProgramAndFolder(folder, parking ? machine.ExtractDir() : "", screen);
 
     EXPECT_FALSE(platform::FolderExists(folder));
     EXPECT_EQ(setup::WithTrailingBackslash(platform::CurrentFolder()),
@@ -106,7 +112,8 @@ TEST(SetupProgramRemoval, SharedOrUnplacedFoldersStay) {
   const std::string program = machine.programFiles + "setup.exe";
   machine.RemoveFileAtEnd(program);
   support::WriteWholeFile(program, "MZ");
-  uninstall::RemoveSetupProgramAndFolder(machine.programFiles, "");
+  support::RecordingUninstallScreen screen;
+  uninstall::RemoveSetupProgramAndFolder(machine.programFiles, "", screen);
   EXPECT_FALSE(platform::FileExists(program)) << "the setup program still goes";
   EXPECT_TRUE(platform::FolderExists(machine.programFiles));
 
@@ -116,8 +123,9 @@ TEST(SetupProgramRemoval, SharedOrUnplacedFoldersStay) {
   support::WriteWholeFile(machine.ExtractDir() + "setup.exe", "MZ");
   const std::string& extract = machine.ExtractDir();
   for (const std::string& folder : {std::string(""), std::string("sub\\"), extract.substr(0, extract.size() - 1)})
-    uninstall::RemoveSetupProgramAndFolder(folder, "");
+    uninstall::RemoveSetupProgramAndFolder(folder, "", screen);
   EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "setup.exe"));
+  EXPECT_EQ(screen.loggedActions, (Paths{"Deleted " + program}));
   platform::ChangeFolder(before);
 }
 
@@ -130,9 +138,9 @@ TEST(PrivateCopy, OnlyTheInstalledSetupProgramHandsOver) {
   platform::emulated::ClearRequests();
 #endif
   const std::string before = platform::CurrentFolder();
+  EXPECT_FALSE(uninstall::RunsInstalledSetupProgram(machine.ExtractDir()));
   const uninstall::HandOverResult handOver = uninstall::HandOverToPrivateCopy(machine.ExtractDir(), {"/VERYSILENT"});
   EXPECT_FALSE(handOver.exitCode);
-  EXPECT_EQ(handOver.failure, "");
   EXPECT_EQ(platform::CurrentFolder(), before);
   EXPECT_EQ(uninstall::PrivateCopyFolder(), "");
   uninstall::ScheduleOwnRemoval();

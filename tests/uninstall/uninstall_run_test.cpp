@@ -121,6 +121,7 @@ TEST(SampleUninstall, RemovesTheInstallationAndLeavesWhatWasThereBefore) {
 #ifndef _WIN32
       EXPECT_EQ(platform::emulated::RemovalsAtRestart(), (Paths{folder + "setup.exe", folder})) << "until the restart";
 #endif
+      EXPECT_EQ(screen.loggedFailures, Paths{}) << "the running setup program waits for the restart";
     }
     EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Sample Notes"));
     EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, "Software\\Dunmoor\\Sample Notes"));

@@ -23,8 +23,6 @@ namespace {
 using platform::RegistryRoot;
 using Paths = std::set<std::string>;
 
-constexpr const char* kSampleTitle = "Tolvane Sample Notes 1.0";
-
 // Every file and folder below folder, or only its own entries.
 void AddPathsBelow(const std::string& folder, bool recursive, Paths& paths) {
   for (const platform::FolderEntry& entry : platform::ListFolder(folder + "*.*")) {
@@ -68,18 +66,8 @@ class WholeSetupTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    const std::string& w = machine.windowsDir;
     folder = machine.programFiles + "Sample Wizard " + Unique() + "\\";
-    machine.RemoveAtEnd(folder);
-    for (const std::string* base : {&machine.shell.programs, &machine.shell.desktop})
-      machine.RemoveAtEnd(*base + "Tolvane Sample\\");
-    for (const std::string& file : {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt",
-                                    machine.shell.startMenu + "Sample Notes.lnk", machine.shell.startMenu + "Read Me.lnk",
-                                    machine.shell.quickLaunch + "Read Me.lnk"})
-      machine.RemoveFileAtEnd(file);
-    machine.RemoveKeyAtEnd(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle));
-    for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
-      machine.RemoveKeyAtEnd(root, "Software\\Dunmoor");
+    RemoveSampleAtEnd(machine, folder);
   }
 
   std::string Unique() const { return machine.ExtractDir().substr(machine.ExtractDir().size() - 9, 8); }

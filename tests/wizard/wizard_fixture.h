@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "install/uninstall_entry.h"
 #include "platform/files.h"
+#include "platform/registry.h"
 #include "tests/setup_support/setup_folder.h"
+#include "tests/support/setup_machine.h"
 #include "tests/support/test_folder.h"
 #include "ui/headless/headless_backend.h"
 #include "wizard/setup_program.h"
@@ -26,6 +29,25 @@ inline support::SetupPayload SmallSetup(bool licence, const std::string& install
   if (licence) payload.files.emplace_back("license.txt", "Line one\r\nLine two\r\n");
   payload.method = compress::TCompressionMethod::coNone;
   return payload;
+}
+
+constexpr const char* kSampleTitle = "Tolvane Sample Notes 1.0";
+
+// Arranges for all that the sample setup installs into folder, and its
+// INI file, links, registry keys and Uninstall entry, to go when machine goes.
+inline void RemoveSampleAtEnd(support::SetupMachine& machine, const std::string& folder) {
+  using platform::RegistryRoot;
+  const std::string& w = machine.windowsDir;
+  machine.RemoveAtEnd(folder);
+  for (const std::string* base : {&machine.shell.programs, &machine.shell.desktop})
+    machine.RemoveAtEnd(*base + "Tolvane Sample\\");
+  for (const std::string& file : {w + "\\tolvsamp.ini", w + "\\Fonts\\readme-fonts.txt",
+                                  machine.shell.startMenu + "Sample Notes.lnk", machine.shell.startMenu + "Read Me.lnk",
+                                  machine.shell.quickLaunch + "Read Me.lnk"})
+    machine.RemoveFileAtEnd(file);
+  machine.RemoveKeyAtEnd(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle));
+  for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
+    machine.RemoveKeyAtEnd(root, "Software\\Dunmoor");
 }
 
 class WizardTest : public ::testing::Test {

@@ -40,6 +40,13 @@ std::optional<std::string> Arguments::Option(const std::string& name) const {
   return value;
 }
 
+std::vector<std::string> Arguments::Options(const std::string& name) const {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : options_)
+    if (key == name) values.push_back(value);
+  return values;
+}
+
 void Arguments::ExpectPositionals(size_t min, std::optional<size_t> max) const {
   if (positionals_.size() < min) throw UsageError("missing arguments");
   if (max && positionals_.size() > *max) throw UsageError("too many arguments");

@@ -28,7 +28,10 @@ class Arguments {
   Arguments(const std::vector<std::string>& args, const std::set<std::string>& optionNames,
             const std::set<std::string>& flagNames = {});
 
+  // The value of option name given last; nullopt when it is not given.
   std::optional<std::string> Option(const std::string& name) const;
+  // Every value of option name, in the order given.
+  std::vector<std::string> Options(const std::string& name) const;
   bool Flag(const std::string& name) const { return flags_.count(name) != 0; }
   const std::vector<std::string>& Positionals() const { return positionals_; }
   // Throws UsageError unless there are at least min positional arguments

@@ -1,0 +1,283 @@
+// Whole setups started by a script: the command-line switches, the walk
+// through the wizard without anyone at the screen, the log and the exit
+// code, for installing and for uninstalling.
+#include <string>
+#include <vector>
+
+#include "app/switches.h"
+#include "app/command_lines.h"
+#include "config/uninstall_log.h"
+#include "platform/registry.h"
+#include "tests/wizard/wizard_fixture.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
+
+namespace wizard {
+namespace {
+
+using platform::RegistryRoot;
+using Args = std::vector<std::string>;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The sample setup; under Windows without the program it opens at the end,
+// which would stay open after the test.
+support::SetupPayload Sample() {
+  support::SetupPayload sample = support::SampleSetup();
+#ifdef _WIN32
+  const size_t launch = sample.installCfg.find("Launch Application=");
+  sample.installCfg.erase(launch, sample.installCfg.find('\n', launch) + 1 - launch);
+#endif
+  return sample;
+}
+
+class UnattendedSetupTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    folder = machine.programFiles + "Tolvane Sample Notes\\";
+    RemoveSampleAtEnd(machine, folder);
+#ifndef _WIN32
+    platform::emulated::ClearRequests();
+#endif
+  }
+
+  // The program as setup.exe runs it; its exit code. The log is complete
+  // once the program has gone.
+  int RunSetup(const Args& args) {
+    program = std::make_unique<SetupProgram>(backend, args);
+    if (program->Start()) program->Run();
+    const int exitCode = program->End();
+    program.reset();
+    return exitCode;
+  }
+  int RunLogged(Args args) {
+    args.push_back("/LOG=" + logPath);
+    return RunSetup(args);
+  }
+  std::string Log() const { return platform::ReadFileBytes(logPath).value_or("(no log)"); }
+  std::string LastLogLine() const {
+    const std::string log = Log();
+    const size_t start = log.rfind("\r\n", log.size() - 3);
+    return log.substr(start == std::string::npos ? 0 : start + 2);
+  }
+
+  // Installs the sample very silently from its setup folder.
+  void InstallSample(const Args& args = {"/VERYSILENT"}) {
+    support::WriteSetupFolder(setupDir.Path(), Sample());
+    ASSERT_EQ(RunLogged(args), setup::kExitDone) << Log();
+    ASSERT_TRUE(platform::FileExists(folder + config::kUninstallLogName)) << Log();
+  }
+
+  support::SetupMachine machine;
+  support::TestFolder elsewhere;  // a folder without a payload, and the log's
+  std::string folder;             // where the sample installs, with "\"
+  const std::string logPath = elsewhere.Path() + "setup.log";
+};
+
+TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_EQ(backend.MessagePasses(), 0) << "no window was made on the screen's backend";
+  EXPECT_EQ(backend.ApplicationTitle(), "");
+
+  const std::string log = Log();
+  EXPECT_EQ(log.substr(0, log.find("\r\n")),
+            "Tolvane Setup, install mode, switches: /VERYSILENT /LOG=\"" + logPath + "\"");
+  for (const std::string& line :
+       {"Extracting " + machine.windowsDir, "Made folder " + folder, "Copied " + folder + "readme.txt",
+        "Copied " + folder + "Data\\notes.txt", "Copied " + machine.windowsDir + "\\Fonts\\readme-fonts.txt",
+        "Link " + machine.shell.programs + "Tolvane Sample\\Sample Notes.lnk -> " + folder + "notes.bat",
+        "INI value " + machine.windowsDir + "\\tolvsamp.ini [Settings] DataFolder=",
+        std::string("Registry value HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes\\Version = 1.0"),
+        "Uninstall entry HKEY_LOCAL_MACHINE\\" + install::UninstallKeyPath(kSampleTitle),
+        std::string("Removed temporary folder ")})
+    EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
+#ifdef _WIN32
+  EXPECT_TRUE(Contains(log, "Ran ")) << log;
+  EXPECT_FALSE(Contains(log, "Failed")) << log;
+#else
+  // The emulation records the configured program but cannot run a batch
+  // file; the log says so and the installation is still done.
+  ASSERT_EQ(platform::emulated::ProcessRequests().size(), 1u);
+  EXPECT_TRUE(Contains(log, "Failed: Cannot start " + machine.windowsDir + "\\Temp\\tolvane_")) << log;
+#endif
+  EXPECT_EQ(LastLogLine(), "Exit code 0\r\n");
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
+                                         "UninstallString"),
+            setup::BuildCommandLine(folder + "setup.exe", kSampleTitle));
+#ifndef _WIN32
+  // The program the setup preselects is opened, as the Finished page would.
+  ASSERT_EQ(platform::emulated::ShellRequests().size(), 1u);
+  EXPECT_EQ(platform::emulated::ShellRequests()[0].file, folder + "readme.txt");
+  EXPECT_TRUE(Contains(log, "Opened " + folder + "readme.txt")) << log;
+  EXPECT_TRUE(platform::emulated::ExitRequests().empty());
+#endif
+}
+
+TEST_F(UnattendedSetupTest, AVerySilentUninstallByTitleKeepsSystemFolderFilesAndRemovesTheRest) {
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  ASSERT_TRUE(platform::ChangeFolder(elsewhere.Path()));
+  EXPECT_EQ(RunLogged({"/VERYSILENT", "Tolvane", "Sample", "Notes", "1.0"}), setup::kExitDone);
+
+  EXPECT_TRUE(backend.Dialogs().empty());
+  const std::string ini = machine.windowsDir + "\\tolvsamp.ini";
+  EXPECT_TRUE(platform::FileExists(ini)) << "nobody was asked, so the file in the Windows folder stays";
+  for (const char* name : {"readme.txt", "Data\\notes.txt", "uninstaller.cfg", "install.cfg"})
+    EXPECT_FALSE(platform::FileExists(folder + name)) << name;
+  EXPECT_FALSE(platform::FileExists(machine.shell.programs + "Tolvane Sample\\Sample Notes.lnk"));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Sample Notes"));
+
+  const std::string log = Log();
+  for (const std::string& line :
+       {"Tolvane Setup, uninstall mode, switches: /VERYSILENT /LOG=\"" + logPath + "\" Tolvane Sample Notes 1.0",
+        "File Possible used by Windows. " + ini + " Delete Anyway? -> No", "Kept " + ini,
+        "Deleted " + folder + "readme.txt", "Removed folder " + folder + "Data\\",
+        std::string("Removed registry key HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes"),
+        "Removed Uninstall entry HKEY_LOCAL_MACHINE\\" + install::UninstallKeyPath(kSampleTitle)})
+    EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
+  EXPECT_EQ(LastLogLine(), "Exit code 0\r\n");
+}
+
+TEST_F(UnattendedSetupTest, ASilentRunShowsProgressIntoAFolderWithBlanksAndUninstallsByThatFolder) {
+  folder = machine.programFiles + "Silent Sample " + elsewhere.Path().substr(elsewhere.Path().size() - 7);
+  RemoveSampleAtEnd(machine, folder);
+  // "/DIR=\"...\\\"" as the C runtime hands it over: its closing "\" became a quote.
+  ASSERT_NO_FATAL_FAILURE(InstallSample({"/SILENT", "/DIR=" + folder.substr(0, folder.size() - 1) + "\""}));
+  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_GT(backend.MessagePasses(), 0) << "the windows showed the progress";
+  EXPECT_EQ(backend.ApplicationTitle(), "Tolvane");
+
+  // From the setup folder, /DIR naming the installation installs again.
+  EXPECT_EQ(RunLogged({"/SILENT", "/DIR=" + folder}), setup::kExitDone);
+  EXPECT_TRUE(Contains(Log(), "install mode")) << Log();
+
+  // From a folder without a payload, it uninstalls.
+  ASSERT_TRUE(platform::ChangeFolder(elsewhere.Path()));
+  EXPECT_EQ(RunLogged({"/SILENT", "/DIR=" + folder}), setup::kExitDone);
+  EXPECT_TRUE(Contains(Log(), "uninstall mode")) << Log();
+  EXPECT_FALSE(platform::FileExists(folder + "readme.txt"));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
+  EXPECT_TRUE(backend.Dialogs().empty());
+}
+
+TEST_F(UnattendedSetupTest, AFileInUseStaysAndTheUninstallReportsItsFailure) {
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  ASSERT_TRUE(platform::ChangeFolder(folder));
+  platform::File inUse = platform::File::Open(folder + "readme.txt", platform::OpenMode::ReadDenyWrite);
+  EXPECT_EQ(RunLogged({"/VERYSILENT"}), setup::kExitFailed);
+  inUse.Close();
+  EXPECT_TRUE(platform::FileExists(folder + "readme.txt"));
+  EXPECT_FALSE(platform::FileExists(folder + "notes.bat"));
+  EXPECT_TRUE(Contains(Log(), "Failed: Cannot delete " + folder + "readme.txt")) << Log();
+  ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+}
+
+TEST_F(UnattendedSetupTest, AnInstallationFolderOnAMissingDriveFailsWithItsReasonInTheLog) {
+  support::WriteSetupFolder(setupDir.Path(), Sample());
+  EXPECT_EQ(RunLogged({"/VERYSILENT", "/DIR=Q:\\Nowhere"}), setup::kExitFailed);
+  const std::string log = Log();
+  EXPECT_TRUE(Contains(log, "Failed: Cannot create folder Q:\\Nowhere\\")) << log;
+  EXPECT_TRUE(Contains(log, "Message: Unable to write to Q:\\Nowhere\\uninstaller.cfg")) << log;
+  EXPECT_EQ(LastLogLine(), "Exit code 3\r\n");
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
+  EXPECT_TRUE(backend.Dialogs().empty());
+}
+
+TEST_F(UnattendedSetupTest, AMissingDiskFailsAtOnceWithoutAPrompt) {
+  support::SetupPayload sample = Sample();
+  sample.segmentSize = 1024;
+  const std::vector<std::string> segments = support::WriteSetupFolder(setupDir.Path(), sample);
+  ASSERT_GT(segments.size(), 1u);
+  ASSERT_TRUE(platform::RemoveFile(segments[1]));
+  EXPECT_EQ(RunLogged({"/SILENT"}), setup::kExitNotStarted);
+  EXPECT_TRUE(backend.Dialogs().empty());
+  const std::string log = Log();
+  for (const char* line : {"Message: Please Insert Disk #2 into Floppy Drive.", "Failed: Expanding the payload: ",
+                           "Message: Error Expanding Files!!"})
+    EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
+  EXPECT_EQ(LastLogLine(), "Exit code 1\r\n");
+  EXPECT_FALSE(platform::FolderExists(folder));
+}
+
+TEST_F(UnattendedSetupTest, AnInstallationFolderWithoutUninstallInformationGivesFour) {
+  platform::WriteFileBytes(elsewhere.Path() + config::kUninstallLogName, "[Files]\r\n");
+  ASSERT_TRUE(platform::ChangeFolder(elsewhere.Path()));
+  EXPECT_EQ(RunLogged({"/VERYSILENT"}), setup::kExitNoUninstallInfo);
+  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_TRUE(Contains(Log(), "uninstall mode")) << Log();
+}
+
+TEST_F(UnattendedSetupTest, TheHelpAndRefusedCommandLines) {
+  // The help box is shown even when nothing else may be.
+  backend.ExpectMessage(setup::SwitchesHelpText());
+  EXPECT_EQ(RunSetup({"/VERYSILENT", "/?"}), setup::kExitDone);
+
+  backend.ExpectMessage("Unknown switch /QUIET\r\n\r\n" + setup::SwitchesHelpText());
+  EXPECT_EQ(RunSetup({"/QUIET", "My", "App"}), setup::kExitNotStarted);
+
+  // Without a screen the refusal goes to the log.
+  EXPECT_EQ(RunLogged({"/verysilent", "/S"}), setup::kExitNotStarted);
+  EXPECT_TRUE(Contains(Log(), "command line refused: /VERYSILENT /LOG=\"" + logPath + "\" /S")) << Log();
+  EXPECT_TRUE(Contains(Log(), "Message: Unknown switch /S")) << Log();
+  EXPECT_EQ(LastLogLine(), "Exit code 1\r\n");
+
+  backend.ExpectMessage("Cannot create file Q:\\logs\\setup.log");
+  EXPECT_EQ(RunSetup({"/LOG=Q:\\logs\\setup.log"}), setup::kExitNotStarted);
+}
+
+TEST_F(UnattendedSetupTest, APersonWhoCancelsOrDeclinesGetsTwo) {
+  struct {
+    bool licence;
+    ui::Button* TDisplayScreen::*button;
+  } const cases[] = {{false, &TDisplayScreen::Cancel1}, {true, &TDisplayScreen::decline}};
+  for (const auto& c : cases) {
+    support::WriteSetupFolder(setupDir.Path(), SmallSetup(c.licence));
+    program = std::make_unique<SetupProgram>(backend, Args{});
+    ASSERT_TRUE(program->Start());
+    Click(*(program->Screen().*c.button));
+    program->Run();
+    EXPECT_EQ(program->End(), setup::kExitCancelled);
+  }
+}
+
+TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThree) {
+  support::WriteSetupFolder(setupDir.Path(), SmallSetup(false));
+  program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere"});
+  ASSERT_TRUE(program->Start());
+  EXPECT_EQ(Screen().Main_Dir->Text(), "Q:\\Nowhere") << "/DIR is proposed on the folder page";
+  Click(*Screen().Next1);
+  Click(*Screen().Next1);
+  backend.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
+  Click(*Screen().Next1);
+  Screen().Form().Close();
+  program->Run();
+  EXPECT_EQ(program->End(), setup::kExitFailed);
+}
+
+#ifndef _WIN32
+// A restart is asked of the emulation only; under Windows it would be real.
+TEST_F(UnattendedSetupTest, ASetupThatOffersARestartRestartsUnlessNoRestart) {
+  const std::string target = machine.programFiles + "Restart " + elsewhere.Path().substr(elsewhere.Path().size() - 7);
+  machine.RemoveAtEnd(target + "\\");
+  machine.RemoveKeyAtEnd(RegistryRoot::LocalMachine, install::UninstallKeyPath("Small App"));
+  const struct {
+    Args args;
+    size_t restarts;
+  } cases[] = {{{"/VERYSILENT"}, 1}, {{"/SILENT", "/norestart"}, 0}};
+  for (const auto& c : cases) {
+    support::WriteSetupFolder(setupDir.Path(), SmallSetup(false, "ReBoot Option=1\n"));
+    platform::emulated::ClearRequests();
+    Args args = c.args;
+    args.push_back("/DIR=" + target);
+    EXPECT_EQ(RunLogged(args), setup::kExitDone) << Log();
+    EXPECT_EQ(platform::emulated::ExitRequests().size(), c.restarts) << c.args[0];
+    EXPECT_EQ(Contains(Log(), "Restarting Windows"), c.restarts == 1) << Log();
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace wizard

@@ -1,0 +1,33 @@
+#include "wizard/unattended_walk.h"
+
+namespace wizard {
+
+namespace {
+
+void ChooseFinish(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
+  if (screen.State().RebootOption && !switches.noRestart) {
+    screen.reboot->SetChecked(true);
+  } else if (!screen.LaunchItOption->Checked()) {
+    screen.ReturnToWIndows->SetChecked(true);
+  }
+}
+
+void WalkInstallation(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
+  // Each page's entry actions run as a person's Next or Accept would run
+  // them; entering the install page installs.
+  while (screen.Notebook1->PageIndex() < kInstallPage && !screen.Form().Closed())
+    screen.Notebook1->SetPageIndex(screen.Notebook1->PageIndex() + 1);
+  if (screen.Notebook1->PageIndex() != kFinishedPage) return screen.Form().Close();
+  ChooseFinish(screen, switches);
+  screen.Finished1Click();
+}
+
+}  // namespace
+
+void WalkToTheEnd(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
+  if (screen.State().ExtractFailed || screen.Form().Closed() || screen.Application().Terminated()) return;
+  if (screen.State().UninstallMode) return screen.removeClick();
+  WalkInstallation(screen, switches);
+}
+
+}  // namespace wizard
