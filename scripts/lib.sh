@@ -33,3 +33,38 @@ use_fresh_wine_prefix() {
     if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
   done
 }
+
+# start_xvfb: starts Xvfb on the first free display from :57 on and exports
+# DISPLAY; xvfb_pid names it, for stop_xvfb. Another run may take the same
+# display at the same moment: the display is ours once its lock names our
+# Xvfb; if our Xvfb ended instead, the next display is tried.
+xvfb_pid=""
+start_xvfb() {
+  local display=57
+  ours() { [[ -e /tmp/.X11-unix/X$display && "$(tr -d ' \n' </tmp/.X$display-lock 2>/dev/null)" == "$xvfb_pid" ]]; }
+  for _ in $(seq 10); do
+    while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      if ours || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    if ours; then export DISPLAY=":$display"; return 0; fi
+    stop_xvfb
+  done
+  echo "Xvfb did not start on a free display" >&2
+  return 1
+}
+stop_xvfb() {
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  xvfb_pid=""
+}
+
+# Ends every program of the current wine prefix and removes the prefix.
+discard_wine_prefix() {
+  if [[ -n "${WINEPREFIX:-}" ]]; then
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
+}

@@ -53,7 +53,7 @@ class UninstallRun {
     for (const std::string& key : DeepestFolderFirst(log_.Files)) RemoveFolderOf(key);
     NextStep(3);
     screen_.Repaint();
-    for (const std::string& folder : log_.Folders) RemoveProgramFolder(folder);
+    for (const std::string& folder : DeepestFolderFirst(log_.Folders)) RemoveProgramFolder(folder);
     NextStep(4);
     screen_.Repaint();
     for (const std::string& key : log_.RegistryKeys) RemoveRegistryKey(key);

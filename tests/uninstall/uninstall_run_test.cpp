@@ -272,38 +272,43 @@ TEST(UninstallSharedFolders, WildcardsOfOlderLogsNeverEmptyOrRemoveSharedFolders
   ExpectFullRun(screen);
 }
 
-TEST(UninstallProgramFolders, NestedFoldersGoDeepestFirstAndAParentWithOtherEntriesStays) {
-  support::SetupMachine machine;
-  const std::string u = Unique(machine);
-  const auto& shell = machine.shell;
-  const std::string top = "Nest " + u;
-  machine.WriteSetup(
-      InstallConfig("Nest " + u, "[Desktop]\r\nDeep,<InstallDir>\\a.txt,,,,," + top +
-                                     "\\Tools\\Extra,=\r\nTool,<InstallDir>\\a.txt,,,,," + top +
-                                     "\\Tools,=\r\nOwn,<InstallDir>\\a.txt,,,,,Own " + u + "\\Sub,=\r\n"),
-      "Installation Directory,a.txt\r\n");
-  support::WriteWholeFile(machine.ExtractDir() + "a.txt", "a");
-  for (const std::string* base : {&shell.programs, &shell.desktop, &shell.startMenu}) {
-    machine.RemoveAtEnd(*base + top + "\\");
-    machine.RemoveAtEnd(*base + "Own " + u + "\\");
+// The log keeps a program folder once, where an entry first named it, so a
+// parent can come before its subfolder.
+TEST(UninstallProgramFolders, NestedFoldersGoWhateverTheOrderOfTheirEntriesAndAParentWithOtherEntriesStays) {
+  for (const bool deepestEntryFirst : {true, false}) {
+    SCOPED_TRACE(deepestEntryFirst ? "deepest entry first" : "parent's entry first");
+    support::SetupMachine machine;
+    const std::string u = Unique(machine);
+    const auto& shell = machine.shell;
+    const std::string top = "Nest " + u;
+    const std::string deep = "Deep,<InstallDir>\\a.txt,,,,," + top + "\\Tools\\Extra,=\r\n";
+    const std::string tool = "Tool,<InstallDir>\\a.txt,,,,," + top + "\\Tools,=\r\n";
+    machine.WriteSetup(InstallConfig("Nest " + u, "[Desktop]\r\n" + (deepestEntryFirst ? deep + tool : tool + deep) +
+                                                      "Own,<InstallDir>\\a.txt,,,,,Own " + u + "\\Sub,=\r\n"),
+                       "Installation Directory,a.txt\r\n");
+    support::WriteWholeFile(machine.ExtractDir() + "a.txt", "a");
+    for (const std::string* base : {&shell.programs, &shell.desktop, &shell.startMenu}) {
+      machine.RemoveAtEnd(*base + top + "\\");
+      machine.RemoveAtEnd(*base + "Own " + u + "\\");
+    }
+    const std::string kept = machine.PutForeignFile(shell.programs + "Own " + u + "\\user.lnk");
+    setup::TSetupState state;
+    support::RecordingInstallScreen installScreen;
+    installScreen.folderDesktop = true;
+    installScreen.folderStartMenu = true;
+    const std::string title = support::InstallSetup(machine, state, installScreen);
+    ExpectPresent({shell.desktop + top + "\\Tools\\Extra\\Deep.lnk", shell.programs + top + "\\Tools\\Tool.lnk",
+                   shell.startMenu + "Own " + u + "\\Sub\\Own.lnk"});
+
+    support::RecordingUninstallScreen screen;
+    uninstall::RunUninstallation(state.MainDirText, title, screen);
+
+    for (const std::string* base : {&shell.programs, &shell.desktop, &shell.startMenu})
+      ExpectGone({*base + top + "\\", *base + "Own " + u + "\\Sub\\"});
+    ExpectGone({shell.desktop + "Own " + u + "\\", shell.startMenu + "Own " + u + "\\"});
+    ExpectPresent({kept});
+    ExpectFullRun(screen);
   }
-  const std::string kept = machine.PutForeignFile(shell.programs + "Own " + u + "\\user.lnk");
-  setup::TSetupState state;
-  support::RecordingInstallScreen installScreen;
-  installScreen.folderDesktop = true;
-  installScreen.folderStartMenu = true;
-  const std::string title = support::InstallSetup(machine, state, installScreen);
-  ExpectPresent({shell.desktop + top + "\\Tools\\Extra\\Deep.lnk", shell.programs + top + "\\Tools\\Tool.lnk",
-                 shell.startMenu + "Own " + u + "\\Sub\\Own.lnk"});
-
-  support::RecordingUninstallScreen screen;
-  uninstall::RunUninstallation(state.MainDirText, title, screen);
-
-  for (const std::string* base : {&shell.programs, &shell.desktop, &shell.startMenu})
-    ExpectGone({*base + top + "\\", *base + "Own " + u + "\\Sub\\"});
-  ExpectGone({shell.desktop + "Own " + u + "\\", shell.startMenu + "Own " + u + "\\"});
-  ExpectPresent({kept});
-  ExpectFullRun(screen);
 }
 
 TEST(UninstallWithoutLog, SaysSoAndStillDeletesTheEntry) {

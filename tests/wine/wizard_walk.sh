@@ -16,45 +16,13 @@
 # ended on every path.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
+source "$(dirname "$0")/prefix_checks.sh"
+check_name="wizard walk"
 build="$(cd "$1" && pwd)"
 out="$build/wizard-walk"
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-
-unset WINEPREFIX  # a caller's prefix is not ours to end
-xvfb_pid=""
-cleanup() {
-  if [[ -n "${WINEPREFIX:-}" ]]; then
-    "$wineserver" -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-  fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-trap 'echo "wizard walk: line $LINENO failed: $BASH_COMMAND" >&2' ERR
-
-# The first free display from :57 on. Another run may take the same one at
-# the same moment: the display is ours once its lock names our Xvfb; if our
-# Xvfb ended instead, the next display is tried.
-ours() { [[ -e /tmp/.X11-unix/X$display && "$(tr -d ' \n' </tmp/.X$display-lock 2>/dev/null)" == "$xvfb_pid" ]]; }
-display=57
-for _ in $(seq 10); do
-  while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    if ours || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  if ours; then break; fi
-  kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[[ -n "$xvfb_pid" ]] || { echo "Xvfb did not start on a free display" >&2; exit 1; }
-export DISPLAY=":$display"
 
 # A fresh prefix whose programs all show in one 1024 x 768 virtual desktop.
-use_fresh_wine_prefix
+begin_wine_run
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
 # The screens name Windows fonts; Debian's metric-compatible ones stand in
@@ -68,7 +36,6 @@ timeout 60 "$wineserver" -w
 rm -rf "$out"
 mkdir -p "$out"
 SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
-windows_path() { local p="${1//\//\\}"; echo "Z:$p"; }
 drive() {
   timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "$out")" "$2"
 }
@@ -80,41 +47,12 @@ drive "$out/missing-disk" missing-disk
 # --- Install and uninstall through the wizard -------------------------------
 title="Tolvane Sample Notes 1.0"
 c="$WINEPREFIX/drive_c"
-user_dir="$(find "$c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1)"
-start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu"
-quick_launch="$c/windows/Application Data/Microsoft/Internet Explorer/Quick Launch"
-desktop="$user_dir/Desktop"
+start_menu="$(start_menu_folder)"
+quick_launch="$(quick_launch_folder)"
+desktop="$(desktop_folder)"
 folder="$c/Program Files/Dunmoor Walk/Notes"  # C:\Program Files\Dunmoor Walk\Notes, the driver's choice
 folder_windows='C:\Program Files\Dunmoor Walk\Notes\'
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$title"
-fail() { echo "wizard walk: $*" >&2; exit 1; }
-
-# reg_value KEY NAME: the value's data as reg shows it; fails if it is missing.
-reg_value() {
-  timeout 60 "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    sed -n "s/^ *$2 \{1,\}REG_[A-Z_]* \{1,\}//p" | grep .
-}
-expect_value() {
-  local shown
-  shown="$(reg_value "$1" "$2")" || fail "no value $2 in $1"
-  [[ "$shown" == "$3" ]] || fail "$1 $2 is \"$shown\", expected \"$3\""
-}
-expect_no_key() {
-  if timeout 60 "$wine" reg query "$1" >/dev/null 2>&1; then fail "$1 is still there"; fi
-}
-# expect_link LINK TARGET: lnkinfo reads TARGET as the link's local path.
-expect_link() {
-  [[ -f "$1" ]] || fail "no link $1; the links on drive C:"$'\n'"$(cd "$c" && find . -iname '*.lnk')"
-  local target
-  target="$(lnkinfo "$1" | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p')"
-  [[ "$target" == "$2" ]] || fail "link $1 leads to \"$target\", expected \"$2\""
-}
-# Every path below drive C: but the user's temporary folder (the setup's
-# unpacked payload is in the Windows folder's).
-snapshot() {
-  (cd "$c" && find . -ipath './users/*/Temp' -prune -o -print | sort)
-}
-
 # Other programs' files and values in the places the installation writes to
 # (the Quick Launch folder, which links are only saved into, made with them).
 foreign=("$c/windows/foreign walk.ini" "$c/windows/Fonts/foreign walk.fon" "$c/Program Files/foreign walk.txt"

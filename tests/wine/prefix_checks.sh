@@ -1,0 +1,123 @@
+# shellcheck shell=bash
+# What the wine tests read back from a wine prefix: files, links and
+# registry values, each as sorted lines that two states can be compared by.
+# Sourced after scripts/lib.sh; WINEPREFIX names the prefix, check_name the
+# test that fails.
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+
+fail() { echo "${check_name:-wine check}: $*" >&2; exit 1; }
+
+drive_c() { echo "$WINEPREFIX/drive_c"; }
+
+# windows_path HOST_PATH: the path as a program in the prefix sees it: C:
+# below drive_c, Z: (the host's root) anywhere else.
+windows_path() {
+  local path="$1"
+  if [[ "$path" == "$(drive_c)"* ]]; then path="C:${path#"$(drive_c)"}"; else path="Z:$path"; fi
+  echo "${path//\//\\}"
+}
+
+# The user's folders in the prefix.
+user_folder() { find "$(drive_c)/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1; }
+desktop_folder() { echo "$(user_folder)/Desktop"; }
+start_menu_folder() { echo "$(user_folder)/AppData/Roaming/Microsoft/Windows/Start Menu"; }
+quick_launch_folder() { echo "$(drive_c)/windows/Application Data/Microsoft/Internet Explorer/Quick Launch"; }
+
+# reg_value KEY NAME: the value's data as reg shows it; fails if it is missing.
+reg_value() {
+  timeout 60 "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$2 \{1,\}REG_[A-Z_]* \{1,\}//p" | grep .
+}
+expect_value() {
+  local shown
+  shown="$(reg_value "$1" "$2")" || fail "no value $2 in $1"
+  [[ "$shown" == "$3" ]] || fail "$1 $2 is \"$shown\", expected \"$3\""
+}
+expect_no_key() {
+  if timeout 60 "$wine" reg query "$1" >/dev/null 2>&1; then fail "$1 is still there"; fi
+}
+
+# link_target LINK: the local path the link leads to, as lnkinfo reads it.
+link_target() {
+  lnkinfo "$1" | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p'
+}
+# expect_link LINK TARGET: lnkinfo reads TARGET as the link's local path.
+expect_link() {
+  [[ -f "$1" ]] || fail "no link $1; the links on drive C:"$'\n'"$(cd "$(drive_c)" && find . -iname '*.lnk')"
+  local target
+  target="$(link_target "$1")"
+  [[ "$target" == "$2" ]] || fail "link $1 leads to \"$target\", expected \"$2\""
+}
+
+# Every path below drive C: but the user's temporary folder (the setup's
+# unpacked payload is in the Windows folder's).
+snapshot() {
+  (cd "$(drive_c)" && find . -ipath './users/*/Temp' -prune -o -print | sort)
+}
+
+# Every value below the machine's and the user's Software keys but wine's
+# own, one line each: KEY\NAME = DATA (NAME "(Default)" for a key's default
+# value, numbers in decimal), and every key without values or subkeys as
+# KEY\.
+registry_snapshot() {
+  local root
+  for root in 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CURRENT_USER\Software'; do
+    timeout 120 "$wine" reg query "$root" /s 2>/dev/null | tr -d '\r' | awk '
+      function decimal(hex,   i, n) {
+        n = 0
+        for (i = 3; i <= length(hex); i++) n = n * 16 + index("0123456789abcdef", tolower(substr(hex, i, 1))) - 1
+        return n
+      }
+      /^HKEY_/ {
+        if (empty != "" && index($0, empty "\\") != 1) print empty "\\"
+        key = empty = $0
+        next
+      }
+      /^    / && match($0, /    REG_[A-Z_]+/) {
+        empty = ""
+        name = substr($0, 5, RSTART - 5)
+        type = substr($0, RSTART + 4, RLENGTH - 4)
+        data = substr($0, RSTART + RLENGTH + 4)
+        if (type == "REG_DWORD") data = decimal(data)
+        print key "\\" name " = " data
+      }
+      END { if (empty != "") print empty "\\" }'
+  done | grep -v '^HKEY_CURRENT_USER\\Software\\Wine\\' | LC_ALL=C sort
+}
+
+# Gives the script a virtual display and a fresh wine prefix of its own (a
+# caller's prefix is not ours to end), both ended on every way out; a
+# failing command is named with its line.
+begin_wine_run() {
+  unset WINEPREFIX
+  trap 'discard_wine_prefix; stop_xvfb' EXIT
+  trap 'echo "$check_name: line $LINENO failed: $BASH_COMMAND" >&2' ERR
+  start_xvfb
+  use_fresh_wine_prefix
+}
+
+# run_setup EXPECTED_EXIT_CODE FOLDER PROGRAM ARGUMENTS...: runs the program
+# (a Windows path) with FOLDER as its current folder and waits until every
+# program in the prefix ended (an uninstaller may hand over to a copy).
+run_setup() {
+  local expected="$1" folder="$2" code=0
+  shift 2
+  (cd "$folder" && timeout 300 "$wine" "$@") || code=$?
+  timeout 120 "$wineserver" -w || fail "programs still running after: $*"
+  [[ "$code" == "$expected" ]] || fail "exit code $code, expected $expected: $*"
+}
+
+uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# uninstall_quietly TITLE FOLDER [ARGUMENTS...]: runs the command line of the
+# QuietUninstallString of TITLE's Uninstall entry, with ARGUMENTS added, in
+# FOLDER; it must end with exit code 0.
+uninstall_quietly() {
+  local title="$1" folder="$2" command
+  shift 2
+  command="$(reg_value "$uninstall_keys\\$title" QuietUninstallString)" || fail "no QuietUninstallString for $title"
+  [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "QuietUninstallString $command"
+  # shellcheck disable=SC2086 # the words after the program, as a command line splits them
+  run_setup 0 "$folder" "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} "$@"
+}
