@@ -27,6 +27,9 @@ struct TSetupState {
   std::string SourceDir;   // ends in "\" (or is exactly the folder named on the command line)
   std::string ExtractDir;  // ends in "\"
   std::string SegTempDir;
+  // Set when this process is the private copy of an installed setup program
+  // that uninstalls it: the folder the copy runs from, ending in "\".
+  std::string PrivateCopyDir;
 
   // Options read from install.cfg.
   std::string LaunchApplication;

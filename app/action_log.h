@@ -15,6 +15,8 @@ class ActionLog {
   // when that is refused (the log then writes nothing).
   bool Open(const std::string& path);
   bool IsOpen() const { return file_.IsOpen(); }
+  // Lets another program write the file.
+  void Close() { file_.Close(); }
 
   // A line as it is given, without the time: the first and last lines.
   void WriteLine(const std::string& line);

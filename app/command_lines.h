@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/path_text.h"
 
@@ -23,5 +24,21 @@ std::string BuildCommandLine(const std::string& programPath, const std::string& 
 // "\") and the older unquoted form (C:\A B\setup.exe Title, cut at the last
 // "\" or ":" of the whole text). Empty for empty or folder-less text.
 std::string UninstallFolderFromCommand(const std::string& uninstallString);
+
+// The internal switch that makes a started setup program the private copy
+// uninstalling the installation in the folder that follows it.
+constexpr const char* kUninstallFromSwitch = "/UNINSTALLFROM=";
+
+// argument written so that a program's C runtime reads it back unchanged as
+// one argument: as it is when it holds no blank, tab or quote, else in
+// quotes, with every quote and the backslashes before a quote escaped.
+std::string QuoteArgument(const std::string& argument);
+
+// The command line that starts the private copy of the setup program at
+// copyPath: the quoted copy, the switch with installFolder quoted (its
+// closing "\" doubled, so that it cannot escape the closing quote), then
+// args one by one, each quoted as QuoteArgument does.
+std::string PrivateCopyCommandLine(const std::string& copyPath, const std::string& installFolder,
+                                   const std::vector<std::string>& args);
 
 }  // namespace setup

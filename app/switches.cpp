@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "app/command_lines.h"
 #include "platform/string_list.h"
 
 namespace setup {
@@ -46,7 +47,7 @@ SetupSwitches ParseSwitches(const std::vector<std::string>& args) {
     const char* name;
     std::string SetupSwitches::*value;
   } valued[] = {{"/DIR=", &SetupSwitches::dir}, {"/LOG=", &SetupSwitches::log},
-                {"/UNINSTALLFROM=", &SetupSwitches::uninstallFrom}};
+                {kUninstallFromSwitch, &SetupSwitches::uninstallFrom}};
   const struct {
     const char* name;
     bool SetupSwitches::*flag;

@@ -28,9 +28,9 @@ std::string SectionKeyPath(const std::string& targetPath, const std::string& sec
   return targetPath.empty() ? section : targetPath + "\\" + section;
 }
 
-void EraseRegistryKey(const std::string& path) {
+bool EraseRegistryKey(const std::string& path) {
   const RegistryTarget target = ParseRegistryTarget(path);
-  if (HasTextAfterFirstBackslash(target.path)) platform::DeleteRegistryKey(target.root, target.path);
+  return HasTextAfterFirstBackslash(target.path) && platform::DeleteRegistryKey(target.root, target.path);
 }
 
 }  // namespace install

@@ -25,7 +25,8 @@ std::string SectionKeyPath(const std::string& targetPath, const std::string& sec
 
 // Deletes the key path names, with everything below it, unless it is a key
 // directly below a root (no text after its first backslash): such a key is
-// never the setup's own. Failures are ignored.
-void EraseRegistryKey(const std::string& path);
+// never the setup's own. True when a key was deleted; failures are
+// otherwise ignored.
+bool EraseRegistryKey(const std::string& path);
 
 }  // namespace install

@@ -92,7 +92,18 @@ bool CreateFolderChain(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 // Fails on read-only files and on files that are open, as on Windows.
 bool RemoveFile(const std::string& path);
-bool RemoveFolder(const std::string& path);  // only an empty folder
+// Only an empty folder that is not the current folder (Windows refuses to
+// remove a folder some process works in).
+bool RemoveFolder(const std::string& path);
+// Moves the file from to the path to on the same drive, under a name not
+// taken yet. Works on read-only files and, on Windows, on running programs;
+// fails on files opened through File. False on failure.
+bool RenameFile(const std::string& from, const std::string& to);
+// Asks Windows to delete a file, or a folder that is empty by then, at the
+// next restart (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT, which needs the
+// right to write below HKEY_LOCAL_MACHINE). False when refused. Emulated:
+// recorded (see platform/emulated/sandbox.h), never carried out; true.
+bool RemoveAtRestart(const std::string& path);
 // Free bytes for the caller on the drive whose root is given ("C:\"); -1 when
 // the system cannot tell.
 int64_t FreeBytes(const std::string& driveRoot);
@@ -115,6 +126,10 @@ struct FolderEntry {
 // read-only, folders); "." and ".." never are. Empty when the folder is
 // missing or nothing matches.
 std::vector<FolderEntry> ListFolder(const std::string& pathMask);
+
+// The folder for temporary files (GetTempPath), ending in "\". Emulated: the
+// Windows folder's Temp folder.
+std::string TempFolder();
 
 // The Windows folder (GetWindowsDirectory), without a trailing backslash
 // unless it is a drive root, such as C:\WINDOWS.

@@ -1,6 +1,8 @@
 // Starting programs.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -23,5 +25,14 @@ constexpr int kShowShow = 5;
 // started for real (it must be a host executable, such as a script); every
 // call is recorded (see platform/emulated/sandbox.h).
 bool RunProcessAndWait(const std::string& commandLine, int showCommand);
+
+// As RunProcessAndWait, and gives the program's exit code; nullopt when it
+// cannot be started.
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand);
+
+// The full path of the running program's file (GetModuleFileName).
+// Emulated: empty, for the host program is no Windows program a setup could
+// copy and start again.
+std::string RunningProgramPath();
 
 }  // namespace platform

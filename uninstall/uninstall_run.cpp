@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
+#include "uninstall/setup_program_removal.h"
 
 namespace uninstall {
 namespace {
@@ -35,14 +36,16 @@ class UninstallRun {
       : screen_(screen),
         folders_(install::MachineFolders::OfThisMachine()),
         logPath_(uninstallDir + config::kUninstallLogName),
+        setupProgram_(platform::UpperCaseAscii(uninstallDir + install::kSetupProgramName)),
         log_(config::ReadUninstallLog(logPath_)) {}
 
-  void Run() {
+  // False when the log lists no files: then nothing was removed.
+  bool Run() {
     if (log_.Files.empty()) {
       screen_.LogFailure("No files listed in " + logPath_);
       screen_.SetStatusLine("Unable to Find uninstall.cfg!!");
       screen_.Repaint();
-      return;
+      return false;
     }
     screen_.ResetProgress(static_cast<int>(2 * log_.Files.size() + log_.Folders.size() + log_.RegistryKeys.size()));
     for (const std::string& key : log_.Files) RemoveFiles(key);
@@ -54,6 +57,7 @@ class UninstallRun {
     NextStep(4);
     screen_.Repaint();
     for (const std::string& key : log_.RegistryKeys) RemoveRegistryKey(key);
+    return true;
   }
 
  private:
@@ -81,10 +85,11 @@ class UninstallRun {
     setup::DeleteFilesByMask(folder, mask);
     for (const platform::FolderEntry& entry : matching) {
       if (entry.attributes & platform::kAttrDirectory) continue;
-      if (platform::FileExists(folder + entry.name))
-        screen_.LogFailure("Cannot delete " + folder + entry.name);
-      else
-        screen_.LogAction("Deleted " + folder + entry.name);
+      const std::string path = folder + entry.name;
+      if (!platform::FileExists(path))
+        screen_.LogAction("Deleted " + path);
+      else if (platform::UpperCaseAscii(path) != setupProgram_)  // the end step sees to the setup program
+        screen_.LogFailure("Cannot delete " + path);
     }
   }
 
@@ -122,8 +127,7 @@ class UninstallRun {
   }
 
   void RemoveRegistryKey(const std::string& key) {
-    install::EraseRegistryKey(key);
-    screen_.LogAction("Removed registry key " + key);
+    if (install::EraseRegistryKey(key)) screen_.LogAction("Removed registry key " + key);
     Step();
   }
 
@@ -140,6 +144,7 @@ class UninstallRun {
   install::UninstallScreen& screen_;
   const install::MachineFolders folders_;
   const std::string logPath_;
+  const std::string setupProgram_;  // upper-cased
   const config::UninstallLogContents log_;
   bool deleteAll_ = false;
 };
@@ -151,19 +156,21 @@ std::string InstallationFolderOf(const std::string& title) {
       platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title), "UninstallString"));
 }
 
-void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen) {
+void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen,
+                       const std::string& parkingFolder) {
   screen.ShowStepMark(1);
   if (screen.RemoveCaption() == "EXIT") return screen.CloseForm();
   screen.SetStepBold(1, true);
   screen.Repaint();
   screen.SetRemoveButton(screen.RemoveCaption(), false);
-  UninstallRun(uninstallDir, screen).Run();
+  const bool removed = UninstallRun(uninstallDir, screen).Run();
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage("All Files,Folders and Icons Removed");
   screen.Repaint();
   if (!title.empty() &&
       platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title)))
     screen.LogAction("Removed Uninstall entry HKEY_LOCAL_MACHINE\\" + install::UninstallKeyPath(title));
+  if (removed) RemoveSetupProgramAndFolder(uninstallDir, parkingFolder, screen);
   screen.CloseForm();
 }
 

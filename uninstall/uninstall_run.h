@@ -21,6 +21,12 @@ std::string InstallationFolderOf(const std::string& title);
 // drive's root, the Windows folder and its system folders, Program Files, a
 // shell folder), and only folders that the installation created are removed;
 // shared folders stay even when empty. Every failure to delete is ignored.
-void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen);
+//
+// When the log listed files, the run ends with RemoveSetupProgramAndFolder
+// of uninstallDir: parkingFolder is the private folder of the copy of the
+// setup program that runs the uninstall, or empty when the installed program
+// runs it itself.
+void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen,
+                       const std::string& parkingFolder = "");
 
 }  // namespace uninstall

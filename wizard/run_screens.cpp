@@ -141,7 +141,7 @@ void WireRuns(TDisplayScreen& screen) {
   };
   screen.UninstallRun = [&screen] {
     WizardUninstallScreen page(screen);
-    uninstall::RunUninstallation(screen.UninstallDir, screen.UninstallTitle, page);
+    uninstall::RunUninstallation(screen.UninstallDir, screen.UninstallTitle, page, screen.State().PrivateCopyDir);
   };
 }
 

@@ -6,6 +6,7 @@
 #include "platform/exception.h"
 #include "platform/files.h"
 #include "segment/Segment.h"
+#include "uninstall/private_copy.h"
 #include "wizard/unattended_walk.h"
 
 namespace wizard {
@@ -18,7 +19,8 @@ constexpr const char* kProgramName = "Tolvane Setup";
 
 SetupProgram::SetupProgram(ui::Backend& backend, std::vector<std::string> args)
     : given_(backend),
-      switches_(setup::ParseSwitches(args)),
+      args_(std::move(args)),
+      switches_(setup::ParseSwitches(args_)),
       backend_(switches_.verySilent ? noWindows_ : backend, switches_.Unattended(),
                [this](const std::string& text) { state_.Log.Action("Message: " + text); }),
       application_(backend_) {}
@@ -29,9 +31,10 @@ bool SetupProgram::Start() {
   application_.SetTitle(kInstallerTitle);
   if (!ReadSwitches()) return false;
   state_.UninstallMode = false;
-  setup::EnterUninstallFolder(switches_.words);
+  EnterStartFolder();
   EnterInstallationOfDir();
   DecideMode();
+  if (state_.UninstallMode && HandOverToPrivateCopy()) return false;
   if (!ShowWindow()) return false;
   ProposeDir();
   if (switches_.Unattended()) WalkToTheEnd(*screen_, switches_);
@@ -60,6 +63,14 @@ bool SetupProgram::ReadSwitches() {
   return true;
 }
 
+// The private copy of the installed setup program starts in the folder it
+// is to uninstall; any other run follows a title on its command line.
+void SetupProgram::EnterStartFolder() {
+  if (switches_.uninstallFrom.empty()) return setup::EnterUninstallFolder(switches_.words);
+  platform::ChangeFolder(switches_.uninstallFrom);
+  state_.PrivateCopyDir = uninstall::PrivateCopyFolder();
+}
+
 // In a folder without a payload, /DIR naming an installation starts the
 // program as if it had been started in that folder: it uninstalls it.
 void SetupProgram::EnterInstallationOfDir() {
@@ -70,14 +81,33 @@ void SetupProgram::EnterInstallationOfDir() {
   if (platform::FileExists(dir + config::kUninstallLogName)) platform::ChangeFolder(dir);
 }
 
+// The private copy never installs, whatever its folder holds.
 void SetupProgram::DecideMode() {
   const std::string currentDir = setup::WithTrailingBackslash(platform::CurrentFolder());
-  if (platform::FileExists(currentDir + config::kUninstallLogName)) {
+  if (platform::FileExists(currentDir + config::kUninstallLogName) || !switches_.uninstallFrom.empty()) {
     state_.UninstallMode = true;
     application_.SetTitle(kUninstallerTitle);
   }
   state_.Log.WriteLine(std::string(kProgramName) + ", " + (state_.UninstallMode ? "uninstall" : "install") +
                        " mode, switches: " + setup::SwitchesText(switches_));
+}
+
+// The installed setup program lets a private copy uninstall, so that its own
+// file and folder can go too; the copy writes the log meanwhile. When no copy
+// can run, the log is begun again and says why, and the uninstall runs here.
+bool SetupProgram::HandOverToPrivateCopy() {
+  const std::string installFolder = setup::WithTrailingBackslash(platform::CurrentFolder());
+  if (!switches_.uninstallFrom.empty() || !uninstall::RunsInstalledSetupProgram(installFolder)) return false;
+  state_.Log.Close();
+  const uninstall::HandOverResult handOver = uninstall::HandOverToPrivateCopy(installFolder, args_);
+  if (handOver.exitCode) {
+    exitCode_ = static_cast<int>(*handOver.exitCode);
+    return true;
+  }
+  if (!switches_.log.empty()) state_.Log.Open(switches_.log);
+  DecideMode();
+  state_.Log.Failure(handOver.failure);
+  return false;
 }
 
 bool SetupProgram::ShowWindow() {
@@ -118,6 +148,7 @@ void SetupProgram::KeepOutcome() {
 
 int SetupProgram::End() {
   if (screen_) KeepOutcome();
+  if (!switches_.uninstallFrom.empty()) uninstall::ScheduleOwnRemoval();
   state_.Log.WriteLine("Exit code " + std::to_string(exitCode_));
   return exitCode_;
 }

@@ -30,11 +30,14 @@ class SetupProgram {
 
   // Reads the switches (showing the help, or refusing an unknown switch),
   // opens the log, sets the title, follows a title on the command line (or
-  // the installation named by /DIR) to its folder, decides the mode, then
-  // creates and shows the window (which unpacks the payload in install
+  // the installation named by /DIR, or as the private copy of the installed
+  // setup program the folder of /UNINSTALLFROM) to its folder, decides the
+  // mode, lets a private copy do an uninstall, then creates and shows the
+  // window (which unpacks the payload in install
   // mode) and puts /DIR into the folder page. An unattended run then walks
   // the wizard to its end. False when
-  // the program ends before its wizard can be used: help shown, a refused
+  // the program ends before its wizard can be used: the private copy did
+  // the uninstall, help shown, a refused
   // command line, a start folder that cannot be entered, or an error while
   // the window is shown (such as an unreadable registry reference in
   // install.cfg); the message has been shown or logged.
@@ -42,7 +45,9 @@ class SetupProgram {
   // Runs the message loop until the window closes or the program is asked
   // to end, then destroys the window.
   void Run();
-  // The exit code (setup::SetupExitCode), also written as the log's last line.
+  // The exit code (setup::SetupExitCode), also written as the log's last
+  // line; the private copy's when it did the uninstall. A private copy
+  // schedules its own removal here.
   int End();
 
   ui::Application& Application() { return application_; }
@@ -53,13 +58,17 @@ class SetupProgram {
 
  private:
   bool ReadSwitches();
+  void EnterStartFolder();
   void EnterInstallationOfDir();
   void DecideMode();
+  // True when a private copy did the uninstall.
+  bool HandOverToPrivateCopy();
   bool ShowWindow();
   void ProposeDir();
   void KeepOutcome();
 
   ui::Backend& given_;
+  const std::vector<std::string> args_;  // as given, passed on to a private copy
   const setup::SetupSwitches switches_;
   setup::TSetupState state_;
   ui::headless::HeadlessBackend noWindows_;

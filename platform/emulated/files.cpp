@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/emulated/requests.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/emulated/sandbox_state.h"
 #include "platform/emulated/windows_paths.h"
@@ -291,7 +292,23 @@ bool RemoveFile(const std::string& path) {
 bool RemoveFolder(const std::string& path) {
   auto host = HostPath(path);
   auto info = host ? StatHost(*host) : std::nullopt;
-  return info && S_ISDIR(info->st_mode) && ::rmdir(host->c_str()) == 0;
+  if (!info || !S_ISDIR(info->st_mode) || SameFile(path, CurrentFolder())) return false;
+  return ::rmdir(host->c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  auto hostFrom = HostPath(from);
+  auto hostTo = HostPath(to);
+  auto info = hostFrom ? StatHost(*hostFrom) : std::nullopt;
+  if (!info || !hostTo || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
+  const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
+  if (drive(FullPath(from)) != drive(FullPath(to)) || StatHost(*hostTo)) return false;
+  return ::rename(hostFrom->c_str(), hostTo->c_str()) == 0;
+}
+
+bool RemoveAtRestart(const std::string& path) {
+  emulated::RecordRemovalAtRestart(FullPath(path));
+  return true;
 }
 
 int64_t FreeBytes(const std::string& driveRoot) {
@@ -347,6 +364,8 @@ std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
   closedir(dir);
   return entries;
 }
+
+std::string TempFolder() { return WindowsFolder() + "\\Temp\\"; }
 
 std::string WindowsFolder() { return Sandbox().windowsFolder; }
 

@@ -21,6 +21,9 @@ namespace {
 
 using emulated::ProgramCandidate;
 
+// The exit code of a Windows program ended by an unhandled exception.
+constexpr uint32_t kEndedBySignal = 0xC0000005u;
+
 // Where a program named without a folder is looked for.
 std::vector<std::string> SearchFolders() {
   const std::string windows = WindowsFolder();
@@ -38,7 +41,7 @@ std::optional<std::string> HostProgram(const std::string& program) {
   return std::nullopt;
 }
 
-bool SpawnAndWait(const std::string& hostProgram, const std::string& arguments) {
+std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments) {
   std::vector<std::string> words = emulated::SplitArguments(arguments);
   words.insert(words.begin(), hostProgram);
   std::vector<char*> argv;
@@ -51,28 +54,35 @@ bool SpawnAndWait(const std::string& hostProgram, const std::string& arguments) 
   pid_t child;
   int error = posix_spawn(&child, hostProgram.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return false;
-  int status;
+  if (error != 0) return std::nullopt;
+  int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return true;
+  // A program ended by a signal reads as Windows reads a crashed one: not 0.
+  return WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status)) : kEndedBySignal;
 }
 
 }  // namespace
 
-bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
-  bool started = false;
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
+  std::optional<uint32_t> exitCode;
   for (const ProgramCandidate& candidate : emulated::ProgramCandidates(commandLine)) {
     // Host programs have no ".exe", so the name as written is tried as well.
     auto host = HostProgram(candidate.program);
     if (!host && candidate.written != candidate.program) host = HostProgram(candidate.written);
     if (host) {
-      started = emulated::Sandbox().startHostPrograms && SpawnAndWait(*host, candidate.arguments);
+      if (emulated::Sandbox().startHostPrograms) exitCode = SpawnAndWait(*host, candidate.arguments);
       break;
     }
   }
-  emulated::RecordProcess({commandLine, showCommand, started});
-  return started;
+  emulated::RecordProcess({commandLine, showCommand, exitCode.has_value()});
+  return exitCode;
 }
+
+bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
+  return RunProcessForExitCode(commandLine, showCommand).has_value();
+}
+
+std::string RunningProgramPath() { return ""; }
 
 }  // namespace platform

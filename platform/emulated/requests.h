@@ -1,5 +1,5 @@
 // The record of requests the emulation does not carry out (or runs only as
-// far as the host allows): processes, shell opens, exits.
+// far as the host allows): processes, shell opens, exits, removals at restart.
 #pragma once
 
 #include "platform/emulated/sandbox.h"
@@ -9,5 +9,6 @@ namespace platform::emulated {
 void RecordProcess(ProcessRequest request);
 void RecordShell(ShellRequest request);
 void RecordExit(ExitRequest request);
+void RecordRemovalAtRestart(std::string path);
 
 }  // namespace platform::emulated

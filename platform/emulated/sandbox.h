@@ -90,6 +90,8 @@ struct ExitRequest {
 const std::vector<ProcessRequest>& ProcessRequests();
 const std::vector<ShellRequest>& ShellRequests();
 const std::vector<ExitRequest>& ExitRequests();
+// The full paths given to RemoveAtRestart.
+const std::vector<std::string>& RemovalsAtRestart();
 void ClearRequests();
 
 // A fresh, empty host folder mapped as a drive for the lifetime of the

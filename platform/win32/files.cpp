@@ -150,6 +150,14 @@ bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0
 
 bool RemoveFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 
+bool RenameFile(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
+bool RemoveAtRestart(const std::string& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
 int64_t FreeBytes(const std::string& driveRoot) {
   DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
   if (!GetDiskFreeSpaceA(driveRoot.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
@@ -189,6 +197,12 @@ std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return entries;
+}
+
+std::string TempFolder() {
+  char buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof buffer, buffer);
+  return std::string(buffer, length < sizeof buffer ? length : 0);
 }
 
 std::string WindowsFolder() {

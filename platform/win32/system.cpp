@@ -11,7 +11,7 @@
 
 namespace platform {
 
-bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -21,11 +21,27 @@ bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
   line.push_back('\0');  // CreateProcessA may write into the command line
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
                       nullptr, nullptr, &startup, &process))
-    return false;
+    return std::nullopt;
   WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return true;
+  return exitCode;
+}
+
+bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
+  return RunProcessForExitCode(commandLine, showCommand).has_value();
+}
+
+std::string RunningProgramPath() {
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "";
+    if (length < path.size()) return std::string(path.data(), length);
+    path.resize(path.size() * 2);  // the name was cut to the buffer
+  }
 }
 
 bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder,

@@ -6,6 +6,9 @@
 
 #include "app/command_lines.h"
 #include "app/Routines.h"
+#ifndef _WIN32
+#include "platform/emulated/command_line.h"
+#endif
 
 namespace {
 
@@ -117,6 +120,46 @@ TEST(BuildCommandLine, QuotesTheProgramPath) {
   EXPECT_EQ(setup::BuildCommandLine("C:\\Program Files\\My App\\setup.exe", "My App"),
             "\"C:\\Program Files\\My App\\setup.exe\" My App");
   EXPECT_EQ(setup::BuildCommandLine("C:\\Temp\\tolvane_101010\\run me.exe"), "\"C:\\Temp\\tolvane_101010\\run me.exe\"");
+}
+
+TEST(QuoteArgument, WritesWhatTheRuntimeReadsBack) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/VERYSILENT", "/VERYSILENT"},
+      {"App", "App"},
+      {"C:\\Plain\\", "C:\\Plain\\"},  // no quote follows, so the backslash stays single
+      {"/DIR=C:\\My Apps", "\"/DIR=C:\\My Apps\""},
+      {"/DIR=C:\\My Apps\\", "\"/DIR=C:\\My Apps\\\\\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""},
+      {"tab\there", "\"tab\there\""},
+      {"", "\"\""},
+  };
+  for (const auto& [argument, written] : cases) {
+    EXPECT_EQ(setup::QuoteArgument(argument), written) << argument;
+#ifndef _WIN32
+    EXPECT_EQ(platform::emulated::SplitArguments(written), std::vector<std::string>{argument}) << argument;
+#endif
+  }
+}
+
+TEST(PrivateCopyCommandLine, PassesTheFolderAndEveryArgumentOn) {
+  const std::string folder = "C:\\Program Files\\My App\\";
+  const std::vector<std::string> args = {"/VERYSILENT", "/LOG=C:\\logs\\un install.txt", "My", "App"};
+  const std::string line = setup::PrivateCopyCommandLine("C:\\Temp\\tolvane_uninstall\\setup.exe", folder, args);
+  EXPECT_EQ(line,
+            "\"C:\\Temp\\tolvane_uninstall\\setup.exe\" /UNINSTALLFROM=\"C:\\Program Files\\My App\\\\\" "
+            "/VERYSILENT \"/LOG=C:\\logs\\un install.txt\" My App");
+#ifndef _WIN32
+  // What the copy's runtime reads after the quoted program path.
+  const auto argumentsOf = [](const std::string& commandLine) {
+    return platform::emulated::SplitArguments(commandLine.substr(commandLine.find("\" ") + 2));
+  };
+  std::vector<std::string> expected = {"/UNINSTALLFROM=" + folder};
+  expected.insert(expected.end(), args.begin(), args.end());
+  EXPECT_EQ(argumentsOf(line), expected);
+  EXPECT_EQ(argumentsOf(setup::PrivateCopyCommandLine("C:\\x\\setup.exe", folder, {})),
+            std::vector<std::string>{"/UNINSTALLFROM=" + folder});
+#endif
 }
 
 TEST(UninstallFolderFromCommand, ReadsQuotedAndOldUnquotedForms) {

@@ -77,5 +77,18 @@ TEST(EmulatedShell, OpenRequestsAreRecorded) {
   EXPECT_EQ(platform::emulated::ShellRequests()[0].showCommand, platform::kShowShow);
 }
 
+TEST(EmulatedRestart, RemovalsAreRecordedByFullPathNeverCarriedOut) {
+  support::TestFolder folder;
+  support::WriteWholeFile(folder.Path() + "setup.exe", "MZ");
+  const std::string before = platform::CurrentFolder();
+  ASSERT_TRUE(platform::ChangeFolder(folder.Path()));
+  platform::emulated::ClearRequests();
+  EXPECT_TRUE(platform::RemoveAtRestart("setup.exe"));
+  EXPECT_TRUE(platform::RemoveAtRestart(folder.Path()));
+  platform::ChangeFolder(before);
+  EXPECT_EQ(platform::emulated::RemovalsAtRestart(), (std::vector<std::string>{folder.Path() + "setup.exe", folder.Path()}));
+  EXPECT_TRUE(platform::FileExists(folder.Path() + "setup.exe"));
+}
+
 }  // namespace
 #endif

@@ -208,6 +208,57 @@ TEST_F(FilesContract, FoldersAreCreatedOneLevelAndRemovedOnlyWhenEmpty) {
   EXPECT_FALSE(platform::RemoveFolder(At("a")));
 }
 
+TEST_F(FilesContract, TheCurrentFolderCannotBeRemoved) {
+  const std::string before = platform::CurrentFolder();
+  ASSERT_TRUE(platform::CreateFolder(At("busy")));
+  ASSERT_TRUE(platform::ChangeFolder(At("busy")));
+  EXPECT_FALSE(platform::RemoveFolder(At("busy")));
+  ASSERT_TRUE(platform::ChangeFolder(before));
+  EXPECT_TRUE(platform::RemoveFolder(At("busy")));
+}
+
+TEST_F(FilesContract, RenameMovesAFileUnderAFreeName) {
+  struct Case {
+    const char* name;
+    const char* target;  // below the test folder
+    bool readOnly, open, targetTaken;
+    bool moved;
+  };
+  const std::vector<Case> cases = {
+      {"into another folder", "Other\\moved.exe", false, false, false, true},
+      {"a read-only file", "Other\\moved.exe", true, false, false, true},
+      {"a file in use", "Other\\moved.exe", false, true, false, false},
+      {"onto a file", "Other\\taken.exe", false, false, true, false},
+      {"into a missing folder", "Missing\\moved.exe", false, false, false, false},
+  };
+  ASSERT_TRUE(platform::CreateFolder(At("Other")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("setup.exe", "program");
+    if (c.targetTaken) Write(c.target, "taken");
+    if (c.readOnly) platform::WriteAttributes(At("setup.exe"), platform::kAttrReadOnly);
+    File running;
+    if (c.open) running = File::Open(At("setup.exe"), OpenMode::ReadDenyWrite);
+
+    EXPECT_EQ(platform::RenameFile(At("setup.exe"), At(c.target)), c.moved);
+    running.Close();
+
+    EXPECT_EQ(platform::FileExists(At("setup.exe")), !c.moved);
+    if (c.moved) {
+      EXPECT_EQ(support::ReadWholeFile(At(c.target)), "program");
+      EXPECT_EQ(platform::ReadAttributes(At(c.target)) & platform::kAttrReadOnly, c.readOnly ? platform::kAttrReadOnly : 0);
+    }
+    if (c.targetTaken) {
+      EXPECT_EQ(support::ReadWholeFile(At(c.target)), "taken");
+    }
+    for (const std::string& name : {std::string("setup.exe"), std::string(c.target)}) {
+      platform::WriteAttributes(At(name), platform::kAttrNormal);
+      platform::RemoveFile(At(name));
+    }
+  }
+  EXPECT_FALSE(platform::RenameFile(At("missing.exe"), At("Other\\missing.exe")));
+}
+
 TEST_F(FilesContract, SameFileSeesThroughSpellings) {
   ASSERT_TRUE(platform::CreateFolder(At("sub")));
   Write("sub\\a.txt", "a");
@@ -339,6 +390,14 @@ TEST_F(FilesContract, WindowsFolderIsAnExistingAbsoluteFolder) {
   EXPECT_EQ(windows.substr(1, 2), ":\\");
   EXPECT_NE(windows.back(), '\\');
   EXPECT_TRUE(platform::FolderExists(windows));
+}
+
+TEST_F(FilesContract, TempFolderIsAnExistingFolderEndingInABackslash) {
+  const std::string temp = platform::TempFolder();
+  ASSERT_GE(temp.size(), 4u);
+  EXPECT_EQ(temp.substr(1, 2), ":\\");
+  EXPECT_EQ(temp.back(), '\\');
+  EXPECT_TRUE(platform::FolderExists(temp));
 }
 
 TEST_F(FilesContract, FreeBytesOfTheDriveIsKnownAndNotNegative) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -55,6 +57,29 @@ TEST(ProcessContract, RunsAProgramAndWaitsForIt) {
                                   PathForChild(marker) + "\"";
   ASSERT_TRUE(platform::RunProcessAndWait(commandLine, platform::kShowHide));
   EXPECT_EQ(support::ReadWholeFile(marker), "ran");  // written before the call returned
+}
+
+// Started as a child by ExitCodesComeBack: a failing test ends its program with 1.
+TEST(ProcessChild, DISABLED_Fails) { ADD_FAILURE() << "ends the child program with exit code 1"; }
+
+TEST(ProcessContract, ExitCodesComeBack) {
+  const std::vector<std::pair<std::string, uint32_t>> cases = {{"ProcessChild.DISABLED_Fails", 1u},
+                                                               {"NoSuchTest.None", 0u}};
+  for (const auto& [filter, exitCode] : cases) {
+    const std::string commandLine =
+        "\"" + ThisProgram() + "\" --gtest_filter=" + filter + " --gtest_also_run_disabled_tests";
+    EXPECT_EQ(platform::RunProcessForExitCode(commandLine, platform::kShowHide), exitCode) << filter;
+  }
+  support::TestFolder folder;
+  EXPECT_EQ(platform::RunProcessForExitCode(folder.Path() + "missing.exe", platform::kShowHide), std::nullopt);
+}
+
+TEST(ProcessContract, RunningProgramPathNamesThisProgram) {
+#ifdef _WIN32
+  EXPECT_TRUE(platform::SameFile(platform::RunningProgramPath(), ThisProgram()));
+#else
+  EXPECT_EQ(platform::RunningProgramPath(), "") << "no copy of the program can be started natively";
+#endif
 }
 
 TEST(ProcessContract, MissingProgramIsNotStarted) {

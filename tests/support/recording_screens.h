@@ -92,6 +92,8 @@ class RecordingUninstallScreen : public install::UninstallScreen {
   bool removeEnabled = true;
   std::string finalMessage;
   bool closed = false;
+  std::vector<std::string> loggedActions;
+  std::vector<std::string> loggedFailures;
 
   void ShowStepMark(int step) override { marks.push_back(step); }
   void SetStepBold(int step, bool isBold) override { bold[step] = isBold; }
@@ -116,6 +118,8 @@ class RecordingUninstallScreen : public install::UninstallScreen {
   }
   void SetFinalMessage(const std::string& text) override { finalMessage = text; }
   void CloseForm() override { closed = true; }
+  void LogAction(const std::string& text) override { loggedActions.push_back(text); }
+  void LogFailure(const std::string& text) override { loggedFailures.push_back(text); }
 };
 
 }  // namespace support

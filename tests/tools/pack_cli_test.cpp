@@ -369,14 +369,15 @@ TEST_F(PackTry, ASetupWithoutLicenceIsWalkedFromItsWelcomePage) {
             "[Setup Screen]\r\nText Line 1=Small App\r\nReStart Option=1\r\nMain Directory=Small App\r\n"
             "Under Program Files=1\r\n");
   ASSERT_EQ(Run("build --setup-exe setup.exe setup small"), 0) << lastError_;
-  Sections report = Try("small", 1);
+  Sections report = Try("small", 0);
   const std::string folder = "C:\\Program Files\\Small App\\";
   EXPECT_EQ(report["Files:"].size(), 5u);
   EXPECT_TRUE(Has(report["Files:"], folder + "app.exe (6 bytes)"));
   EXPECT_EQ(report["Folders:"], std::vector<std::string>{folder});
   EXPECT_TRUE(report["Links:"].empty());
   EXPECT_TRUE(Has(report["Uninstall entry:"], "InstallLocation = " + folder));
-  EXPECT_FALSE(Has(report["Left behind after uninstall:"], folder + "app.exe (6 bytes)"));
+  EXPECT_EQ(report["Left behind after uninstall:"], std::vector<std::string>{"nothing"})
+      << "the setup program and the installation folder go too";
 }
 
 TEST_F(PackTry, FailuresAreReportedWithTheirReason) {

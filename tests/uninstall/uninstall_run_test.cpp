@@ -16,6 +16,9 @@
 #include "platform/registry.h"
 #include "tests/support/setup_machine.h"
 #include "tests/support/placeholders.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
 
 namespace {
 
@@ -95,6 +98,9 @@ TEST(SampleUninstall, RemovesTheInstallationAndLeavesWhatWasThereBefore) {
     EXPECT_EQ(uninstallTitle, title);
     support::RecordingUninstallScreen screen;
     screen.answers = {TConfirmAnswer::caAll};
+#ifndef _WIN32
+    platform::emulated::ClearRequests();
+#endif
     uninstall::RunUninstallation(uninstallDir, uninstallTitle, screen);
     runningProgram.Close();
 
@@ -106,9 +112,16 @@ TEST(SampleUninstall, RemovesTheInstallationAndLeavesWhatWasThereBefore) {
                 shell.startMenu + "Read Me.lnk", shell.programs + "Tolvane Sample\\"});
     if (startedBy == StartedBy::Title) {
       ExpectGone({folder});
+#ifndef _WIN32
+      EXPECT_TRUE(platform::emulated::RemovalsAtRestart().empty());
+#endif
     } else {
       EXPECT_EQ(platform::ListFolder(folder + "*.*").size(), 1u) << "only the running program stays";
       ExpectPresent({folder + "setup.exe"});
+#ifndef _WIN32
+      EXPECT_EQ(platform::emulated::RemovalsAtRestart(), (Paths{folder + "setup.exe", folder})) << "until the restart";
+#endif
+      EXPECT_EQ(screen.loggedFailures, Paths{}) << "the running setup program waits for the restart";
     }
     EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Dunmoor\\Sample Notes"));
     EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, "Software\\Dunmoor\\Sample Notes"));

@@ -89,6 +89,24 @@ TEST_F(UninstallStartTest, AnEarlyClickOnUninstallWaitsForTheInstallationToBeFou
   EXPECT_TRUE(Screen().Form().Closed());
 }
 
+// How the installed setup program starts its private copy.
+TEST_F(UninstallStartTest, TheInternalSwitchUninstallsTheNamedFolder) {
+  WriteLog(kTitle);
+  Register();
+  ASSERT_TRUE(Start({"/UNINSTALLFROM=" + installDir.Path(), "My", "Wizard", "App"}));
+  ExpectUninstallPage();
+  EXPECT_EQ(platform::CurrentFolder() + "\\", installDir.Path());
+  EXPECT_EQ(Screen().UninstallTitle, kTitle);
+  EXPECT_EQ(Screen().UninstallDir, installDir.Path());
+  EXPECT_EQ(State().PrivateCopyDir, "") << "this test program is no private copy";
+}
+
+TEST_F(UninstallStartTest, TheInternalSwitchNeverInstalls) {
+  ASSERT_TRUE(Start({"/uninstallfrom=" + installDir.Path()}));
+  ExpectUninstallPage();
+  EXPECT_EQ(Screen().TextInfo1->Caption(), "No Uninstall Information Found!!");
+}
+
 TEST_F(UninstallStartTest, WithoutAnyInformationTheButtonOnlyExits) {
   WriteLog("");
   ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));

@@ -43,15 +43,8 @@ class UnattendedSetupTest : public WizardTest {
 #endif
   }
 
-  // The program as setup.exe runs it; its exit code. The log is complete
-  // once the program has gone.
-  int RunSetup(const Args& args) {
-    program = std::make_unique<SetupProgram>(backend, args);
-    if (program->Start()) program->Run();
-    const int exitCode = program->End();
-    program.reset();
-    return exitCode;
-  }
+  // The program as setup.exe runs it; its exit code.
+  int RunSetup(const Args& args) { return RunSetupProgram(backend, args); }
   int RunLogged(Args args) {
     args.push_back("/LOG=" + logPath);
     return RunSetup(args);
@@ -243,9 +236,9 @@ TEST_F(UnattendedSetupTest, APersonWhoCancelsOrDeclinesGetsTwo) {
   }
 }
 
-TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThree) {
+TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThreeAndLogsItsBoxes) {
   support::WriteSetupFolder(setupDir.Path(), SmallSetup(false));
-  program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere"});
+  program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere", "/LOG=" + logPath});
   ASSERT_TRUE(program->Start());
   EXPECT_EQ(Screen().Main_Dir->Text(), "Q:\\Nowhere") << "/DIR is proposed on the folder page";
   Click(*Screen().Next1);
@@ -255,6 +248,9 @@ TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThree) {
   Screen().Form().Close();
   program->Run();
   EXPECT_EQ(program->End(), setup::kExitFailed);
+  program.reset();
+  EXPECT_TRUE(Contains(Log(), "Message: Unable to write to Q:\\Nowhere\\uninstaller.cfg")) << Log();
+  EXPECT_EQ(LastLogLine(), "Exit code 3\r\n");
 }
 
 #ifndef _WIN32

@@ -171,7 +171,8 @@ class WholeSetupTest : public WizardTest {
   }
 
   // Started again as the Uninstall entry or the folder starts it: the
-  // setup program in the installation folder is running, so it stays.
+  // setup program in the installation folder is running, so it stays, and
+  // with it the folder, until the restart.
   void Uninstall(StartedBy startedBy) {
     platform::File runningProgram = platform::File::Open(folder + "setup.exe", platform::OpenMode::ReadDenyWrite);
     backend.ExpectYesNoAll("File Possible used by Windows.\r" + machine.windowsDir + "\\tolvsamp.ini\rDelete Anyway?",
@@ -191,8 +192,15 @@ class WholeSetupTest : public WizardTest {
       if (statusLines.empty() || statusLines.back() != screen.UninstallStatus->Caption())
         statusLines.push_back(screen.UninstallStatus->Caption());
     };
+#ifndef _WIN32
+    platform::emulated::ClearRequests();
+#endif
     Click(*screen.Remove);
     backend.OnProcessMessages = nullptr;
+#ifndef _WIN32
+    EXPECT_EQ(platform::emulated::RemovalsAtRestart(), (std::vector<std::string>{folder + "setup.exe", folder}))
+        << "gone at the restart";
+#endif
 
     EXPECT_TRUE(screen.Form().Closed());
     for (ui::Picture* mark : screen.UninstallMarks) EXPECT_TRUE(mark->Visible());

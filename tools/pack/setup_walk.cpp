@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "app/command_lines.h"
-#include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/string_list.h"
 #include "ui/headless/headless_backend.h"
@@ -157,9 +156,9 @@ WalkOutcome UninstallThroughWizard(const std::string& installFolder) {
     outcome.problems.push_back("cannot enter the installation folder " + installFolder);
     return outcome;
   }
-  // The program file stays in use while the program runs from it.
-  const platform::File running =
-      platform::File::Open(installFolder + install::kSetupProgramName, platform::OpenMode::ReadDenyWrite);
+  // On Windows the installed program hands the uninstall to a private copy
+  // of itself, so that its own file can go too; here it uninstalls in place
+  // and nothing holds its file.
   wizard::SetupProgram program(backend, {});
   if (!program.Start()) {
     outcome.problems.push_back("the uninstaller ended at its start");
