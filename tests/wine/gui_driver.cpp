@@ -12,11 +12,13 @@
 // entry starts it) in the driver's.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <wincodec.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -73,6 +75,19 @@ class SetupProcess {
   }
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
   DWORD Id() const { return info_.dwProcessId; }
+  // The setup's process and those it started: the installed setup program
+  // uninstalls through a private copy of itself, whose windows these are.
+  std::vector<DWORD> Ids() const {
+    std::vector<DWORD> ids{info_.dwProcessId};
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+      if (entry.th32ParentProcessID == info_.dwProcessId) ids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+  }
   HANDLE Handle() const { return info_.hProcess; }
   DWORD ExitCode() const {
     DWORD code = 0;
@@ -114,9 +129,9 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
-// The visible top-level windows of the process.
+// The visible top-level windows of the processes.
 struct TopWindowSearch {
-  DWORD process;
+  std::vector<DWORD> processes;
   std::vector<HWND> found;
 };
 
@@ -124,12 +139,14 @@ BOOL CALLBACK CollectTopWindow(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<TopWindowSearch*>(data);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process && IsWindowVisible(window)) search->found.push_back(window);
+  if (std::find(search->processes.begin(), search->processes.end(), owner) != search->processes.end() &&
+      IsWindowVisible(window))
+    search->found.push_back(window);
   return TRUE;
 }
 
-std::vector<HWND> TopWindows(DWORD process) {
-  TopWindowSearch search{process, {}};
+std::vector<HWND> TopWindows(const std::vector<DWORD>& processes) {
+  TopWindowSearch search{processes, {}};
   EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -263,10 +280,10 @@ std::string BoxText(HWND box) {
   return TextOf(text ? text : FindWindowExA(box, nullptr, "Static", nullptr));
 }
 
-// A box of the process of the class whose text contains text (any box for
-// an empty text); null if none shows.
-HWND BoxOf(DWORD process, const std::string& text = "", const char* boxClass = kMessageBoxClass) {
-  for (HWND window : TopWindows(process))
+// A box of the processes of the class whose text contains text (any box
+// for an empty text); null if none shows.
+HWND BoxOf(const std::vector<DWORD>& processes, const std::string& text = "", const char* boxClass = kMessageBoxClass) {
+  for (HWND window : TopWindows(processes))
     if (ClassOf(window) == boxClass && BoxText(window).find(text) != std::string::npos) return window;
   return nullptr;
 }
@@ -280,7 +297,7 @@ class Walk {
   void Await(const std::function<bool()>& found, const std::string& what) {
     WaitUntil(
         [&] {
-          if (HWND box = BoxOf(setup_.Id()))
+          if (HWND box = BoxOf(setup_.Ids()))
             throw Failure("unexpected message box \"" + BoxText(box) + "\" while waiting for " +
                           what);
           if (!setup_.Running()) throw Failure("setup ended while waiting for " + what);
@@ -296,7 +313,7 @@ class Walk {
       Await(
           [&] {
             seen.clear();
-            for (HWND window : TopWindows(setup_.Id())) {
+            for (HWND window : TopWindows(setup_.Ids())) {
               if (NameOf(window) == name) found = window;
               seen += " [" + ClassOf(window) + " \"" + NameOf(window) + "\" \"" + TextOf(window) + "\"]";
             }
@@ -363,7 +380,7 @@ class Walk {
     HWND box = nullptr;
     WaitUntil(
         [&] {
-          box = BoxOf(setup_.Id(), text, boxClass);
+          box = BoxOf(setup_.Ids(), text, boxClass);
           if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
           return box != nullptr;
         },
@@ -387,7 +404,7 @@ class Walk {
     HWND dialog = nullptr, name = nullptr;
     WaitUntil(
         [&] {
-          for (HWND window : TopWindows(setup_.Id()))
+          for (HWND window : TopWindows(setup_.Ids()))
             if (ClassOf(window) == "#32770" && (name = FindWindowExA(window, nullptr, "Edit", nullptr))) dialog = window;
           return dialog != nullptr;
         },
@@ -540,7 +557,7 @@ class Walk {
     ScreenshotOfScreen("14-uninstall");
     Click(screen, "Remove");
     const std::string question = "File Possible used by Windows.";
-    Await([&] { return BoxOf(setup_.Id(), question, kQuestionBoxClass) != nullptr; }, "the question " + question);
+    Await([&] { return BoxOf(setup_.Ids(), question, kQuestionBoxClass) != nullptr; }, "the question " + question);
     ScreenshotOfScreen("15-uninstall-question");
     AnswerMessageBox(question, kQuestionBoxAll, "", kQuestionBoxClass);
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the uninstall run");
@@ -559,6 +576,7 @@ class Walk {
     ScreenshotOfScreen("11-uninstall");
     Click(screen, "Remove");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after EXIT");
+    Expect(setup_.ExitCode() == 4, "exit code " + std::to_string(setup_.ExitCode()) + " (no uninstall information)");
   }
 
   void Expect(bool condition, const std::string& what) {
@@ -645,7 +663,7 @@ class Walk {
     ExpectVisible(screen, "Back1", false);
     Click(screen, "Cancel1");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Cancel");
-    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+    Expect(setup_.ExitCode() == 2, "exit code " + std::to_string(setup_.ExitCode()) + " (cancelled)");
   }
 
  private:
