@@ -79,12 +79,14 @@ echo "--- what the silent install left in the wine prefix, and what its uninstal
 cat "$out/wine.txt"
 
 # Both accounts as lines "heading: line", sorted, with the user's shell
-# folders named alike (each side keeps them below its own user profile);
-# paths compare without regard to case.
+# folders named alike (each side keeps them below its own user profile) and
+# the install date left out (the runs may fall on two days); paths compare
+# without regard to case.
 alike() {
   tr '[:upper:]' '[:lower:]' <"$1" | sed -E \
     -e 's#[a-z]:\\([^\\]+\\)*start menu\\#<start menu>\\#g' \
-    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' |
+    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' \
+    -e 's#^  installdate = [0-9]{8}$#  installdate = <day>#' |
     awk '/^[^ ]/ { heading = $0; print; next } { print heading $0 }' | LC_ALL=C sort
 }
 difference="$(diff <(alike "$out/try.txt") <(alike "$out/wine.txt"))" ||
