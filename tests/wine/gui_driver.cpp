@@ -12,12 +12,14 @@
 // entry starts it) in the driver's.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <wincodec.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -114,9 +116,29 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
-// The visible top-level windows of the process.
+// The process and the processes it started, and those they started: the
+// installed setup program hands an uninstall to a private copy of itself.
+std::set<DWORD> ProcessFamily(DWORD process) {
+  std::set<DWORD> family = {process};
+  std::vector<PROCESSENTRY32> entries;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return family;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    entries.push_back(entry);
+  CloseHandle(snapshot);
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const PROCESSENTRY32& e : entries)
+      if (family.count(e.th32ParentProcessID) && family.insert(e.th32ProcessID).second) grown = true;
+  }
+  return family;
+}
+
+// The visible top-level windows of the process and of those it started.
 struct TopWindowSearch {
-  DWORD process;
+  std::set<DWORD> processes;
   std::vector<HWND> found;
 };
 
@@ -124,12 +146,12 @@ BOOL CALLBACK CollectTopWindow(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<TopWindowSearch*>(data);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process && IsWindowVisible(window)) search->found.push_back(window);
+  if (search->processes.count(owner) && IsWindowVisible(window)) search->found.push_back(window);
   return TRUE;
 }
 
 std::vector<HWND> TopWindows(DWORD process) {
-  TopWindowSearch search{process, {}};
+  TopWindowSearch search{ProcessFamily(process), {}};
   EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -645,7 +667,7 @@ class Walk {
     ExpectVisible(screen, "Back1", false);
     Click(screen, "Cancel1");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Cancel");
-    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+    Expect(setup_.ExitCode() == 2, "exit code " + std::to_string(setup_.ExitCode()) + " (2: cancelled)");
   }
 
  private:

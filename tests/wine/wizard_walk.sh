@@ -106,11 +106,12 @@ command="$(reg_value "$uninstall_key" UninstallString)"
 (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
   uninstall "${BASH_REMATCH[2]}")
 
-# The running program cannot delete itself: setup.exe and its folder stay.
+# The installed setup program let a private copy of itself uninstall, so
+# setup.exe and its folder went too (the copy's folder in the user's Temp
+# goes at the next restart).
 left="$(comm -13 <(echo "$before") <(snapshot))"
 gone="$(comm -23 <(echo "$before") <(snapshot))"
-expected_left="$(printf '%s\n' "./Program Files/Dunmoor Walk/Notes" "./Program Files/Dunmoor Walk/Notes/setup.exe")"
-[[ "$left" == "$expected_left" ]] || fail "left after the uninstall run:"$'\n'"$left"
+[[ -z "$left" ]] || fail "left after the uninstall run:"$'\n'"$left"
 [[ -z "$gone" ]] || fail "gone with the uninstall run, though not the sample's:"$'\n'"$gone"
 for key in 'HKCU\Software\Dunmoor\Sample Notes' 'HKLM\Software\Dunmoor\Sample Notes' "$uninstall_key"; do
   expect_no_key "$key"
