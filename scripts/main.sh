@@ -4,7 +4,7 @@
 # shipping (x86) setup.exe, lists it and extracts it again; runs
 # `tolvane-pack try` on the sample, installs it silently under wine64 (with
 # the x64 setup.exe), shows what landed in the wine prefix, uninstalls it
-# through its QuietUninstallString and shows that nothing is left; last, walks
+# through its QuietUninstallString and shows what is left; last, walks
 # the wizard on a virtual display and takes a screenshot of every screen.
 # Everything it prints also goes to build/main-job/main-job.log.
 set -euo pipefail

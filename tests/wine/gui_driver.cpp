@@ -7,8 +7,8 @@
 //
 // Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO [ARGUMENTS]]
 // Scenarios: walk (the default), missing-disk, welcome-to-finished, install,
-// uninstall, uninstall-without-log. Without arguments the setup starts in
-// its own folder; with them (an installation's title, as its Uninstall
+// uninstall, uninstall-without-log, silent-install, silent-uninstall.
+// Without arguments the setup starts in its own folder; with them (an installation's title, as its Uninstall
 // entry starts it) in the driver's.
 #include <windows.h>
 #include <commctrl.h>
@@ -18,8 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -75,6 +75,19 @@ class SetupProcess {
   }
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
   DWORD Id() const { return info_.dwProcessId; }
+  // The setup's process and those it started: the installed setup program
+  // uninstalls through a private copy of itself, whose windows these are.
+  std::vector<DWORD> Ids() const {
+    std::vector<DWORD> ids{info_.dwProcessId};
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+      if (entry.th32ParentProcessID == info_.dwProcessId) ids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+  }
   HANDLE Handle() const { return info_.hProcess; }
   DWORD ExitCode() const {
     DWORD code = 0;
@@ -116,29 +129,9 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
-// The process and the processes it started, and those they started: the
-// installed setup program hands an uninstall to a private copy of itself.
-std::set<DWORD> ProcessFamily(DWORD process) {
-  std::set<DWORD> family = {process};
-  std::vector<PROCESSENTRY32> entries;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return family;
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-    entries.push_back(entry);
-  CloseHandle(snapshot);
-  for (bool grown = true; grown;) {
-    grown = false;
-    for (const PROCESSENTRY32& e : entries)
-      if (family.count(e.th32ParentProcessID) && family.insert(e.th32ProcessID).second) grown = true;
-  }
-  return family;
-}
-
-// The visible top-level windows of the process and of those it started.
+// The visible top-level windows of the processes.
 struct TopWindowSearch {
-  std::set<DWORD> processes;
+  std::vector<DWORD> processes;
   std::vector<HWND> found;
 };
 
@@ -146,12 +139,14 @@ BOOL CALLBACK CollectTopWindow(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<TopWindowSearch*>(data);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (search->processes.count(owner) && IsWindowVisible(window)) search->found.push_back(window);
+  if (std::find(search->processes.begin(), search->processes.end(), owner) != search->processes.end() &&
+      IsWindowVisible(window))
+    search->found.push_back(window);
   return TRUE;
 }
 
-std::vector<HWND> TopWindows(DWORD process) {
-  TopWindowSearch search{ProcessFamily(process), {}};
+std::vector<HWND> TopWindows(const std::vector<DWORD>& processes) {
+  TopWindowSearch search{processes, {}};
   EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -285,10 +280,10 @@ std::string BoxText(HWND box) {
   return TextOf(text ? text : FindWindowExA(box, nullptr, "Static", nullptr));
 }
 
-// A box of the process of the class whose text contains text (any box for
-// an empty text); null if none shows.
-HWND BoxOf(DWORD process, const std::string& text = "", const char* boxClass = kMessageBoxClass) {
-  for (HWND window : TopWindows(process))
+// A box of the processes of the class whose text contains text (any box
+// for an empty text); null if none shows.
+HWND BoxOf(const std::vector<DWORD>& processes, const std::string& text = "", const char* boxClass = kMessageBoxClass) {
+  for (HWND window : TopWindows(processes))
     if (ClassOf(window) == boxClass && BoxText(window).find(text) != std::string::npos) return window;
   return nullptr;
 }
@@ -302,7 +297,7 @@ class Walk {
   void Await(const std::function<bool()>& found, const std::string& what) {
     WaitUntil(
         [&] {
-          if (HWND box = BoxOf(setup_.Id()))
+          if (HWND box = BoxOf(setup_.Ids()))
             throw Failure("unexpected message box \"" + BoxText(box) + "\" while waiting for " +
                           what);
           if (!setup_.Running()) throw Failure("setup ended while waiting for " + what);
@@ -318,7 +313,7 @@ class Walk {
       Await(
           [&] {
             seen.clear();
-            for (HWND window : TopWindows(setup_.Id())) {
+            for (HWND window : TopWindows(setup_.Ids())) {
               if (NameOf(window) == name) found = window;
               seen += " [" + ClassOf(window) + " \"" + NameOf(window) + "\" \"" + TextOf(window) + "\"]";
             }
@@ -385,7 +380,7 @@ class Walk {
     HWND box = nullptr;
     WaitUntil(
         [&] {
-          box = BoxOf(setup_.Id(), text, boxClass);
+          box = BoxOf(setup_.Ids(), text, boxClass);
           if (!box && !setup_.Running()) throw Failure("setup ended while waiting for \"" + text + "\"");
           return box != nullptr;
         },
@@ -409,7 +404,7 @@ class Walk {
     HWND dialog = nullptr, name = nullptr;
     WaitUntil(
         [&] {
-          for (HWND window : TopWindows(setup_.Id()))
+          for (HWND window : TopWindows(setup_.Ids()))
             if (ClassOf(window) == "#32770" && (name = FindWindowExA(window, nullptr, "Edit", nullptr))) dialog = window;
           return dialog != nullptr;
         },
@@ -562,7 +557,7 @@ class Walk {
     ScreenshotOfScreen("14-uninstall");
     Click(screen, "Remove");
     const std::string question = "File Possible used by Windows.";
-    Await([&] { return BoxOf(setup_.Id(), question, kQuestionBoxClass) != nullptr; }, "the question " + question);
+    Await([&] { return BoxOf(setup_.Ids(), question, kQuestionBoxClass) != nullptr; }, "the question " + question);
     ScreenshotOfScreen("15-uninstall-question");
     AnswerMessageBox(question, kQuestionBoxAll, "", kQuestionBoxClass);
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the uninstall run");
@@ -584,14 +579,13 @@ class Walk {
   void RunSilentUninstall() {
     HWND screen = AwaitTopWindow("DisplayScreen");
     HWND page = nullptr;
-    HWND bar = nullptr;
     DWORD_PTR position = 0;
     WaitUntil(
         [&] {
-          if (HWND box = BoxOf(setup_.Id())) throw Failure("a box in a silent run: \"" + BoxText(box) + "\"");
+          if (HWND box = BoxOf(setup_.Ids())) throw Failure("a box in a silent run: \"" + BoxText(box) + "\"");
           if (!IsWindow(screen)) return true;  // the run was quicker than the look
           page = Named(screen, "Uninstaller");
-          bar = page ? Named(page, "ProgressBar2") : nullptr;
+          HWND bar = page ? Named(page, "ProgressBar2") : nullptr;
           return bar && SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 100, &position) && position > 0;
         },
         kWindowTimeout, "the silent uninstall's progress");
@@ -616,6 +610,7 @@ class Walk {
     ScreenshotOfScreen("11-uninstall");
     Click(screen, "Remove");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after EXIT");
+    Expect(setup_.ExitCode() == 4, "exit code " + std::to_string(setup_.ExitCode()) + " (no uninstall information)");
   }
 
   void Expect(bool condition, const std::string& what) {
@@ -702,7 +697,7 @@ class Walk {
     ExpectVisible(screen, "Back1", false);
     Click(screen, "Cancel1");
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Cancel");
-    Expect(setup_.ExitCode() == 2, "exit code " + std::to_string(setup_.ExitCode()) + " (2: cancelled)");
+    Expect(setup_.ExitCode() == 2, "exit code " + std::to_string(setup_.ExitCode()) + " (cancelled)");
   }
 
  private:

@@ -62,9 +62,9 @@ snapshot() {
 # value, numbers in decimal), and every key without values or subkeys as
 # KEY\.
 registry_snapshot() {
-  local root
-  for root in 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CURRENT_USER\Software'; do
-    timeout 120 "$wine" reg query "$root" /s 2>/dev/null | tr -d '\r' | awk '
+  local hive
+  for hive in 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CURRENT_USER\Software'; do
+    timeout 120 "$wine" reg query "$hive" /s 2>/dev/null | tr -d '\r' | awk '
       function decimal(hex,   i, n) {
         n = 0
         for (i = 3; i <= length(hex); i++) n = n * 16 + index("0123456789abcdef", tolower(substr(hex, i, 1))) - 1

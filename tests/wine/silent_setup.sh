@@ -123,7 +123,7 @@ run_setup 1 "$out/set" "$setup_exe" /VERYSILENT /NOSUCHSWITCH
 cp -r "$out/set" "$out/missing-disk"
 rm "$out/missing-disk/disk.004"
 run_setup 1 "$out/missing-disk" "$(windows_path "$out/missing-disk/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/missing-disk.log")"
-[[ -s "$out/missing-disk.log" ]] || fail "no reason logged for the missing segment"
+grep -q 'disk\.004' "$out/missing-disk.log" || fail "the log does not name the missing segment"
 mkdir "$out/no-information"
 cp "$out/set/setup.exe" "$out/no-information/"
 printf '[Files]\r\n' >"$out/no-information/uninstaller.cfg"
@@ -131,6 +131,7 @@ run_setup 4 "$out/no-information" "$(windows_path "$out/no-information/setup.exe
 # Words that name no installation, where there is no payload either.
 run_setup 1 "$out" "$setup_exe" /VERYSILENT No Such Title
 run_setup 3 "$out/set" "$setup_exe" /VERYSILENT '/DIR=Q:\Gen Test' "/LOG=$(windows_path "$out/missing-drive.log")"
+grep -qF 'Failed: Cannot create folder Q:\Gen Test\' "$out/missing-drive.log" || fail "the log does not name the folder"
 [[ "$(machine_state)" == "$before" ]] || fail "runs that failed changed the machine:"$'\n'"$(diff <(echo "$before") <(machine_state))"
 echo "Exit codes: unknown switch 1, missing segment 1, no uninstall information 4, unknown title 1, missing drive 3"
 echo "Silent setup passed; logs in $out"

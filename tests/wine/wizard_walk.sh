@@ -106,9 +106,7 @@ command="$(reg_value "$uninstall_key" UninstallString)"
 (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
   uninstall "${BASH_REMATCH[2]}")
 
-# The installed setup program let a private copy of itself uninstall, so
-# setup.exe and its folder went too (the copy's folder in the user's Temp
-# goes at the next restart).
+# A private copy of setup.exe uninstalled, so setup.exe and its folder went too.
 left="$(comm -13 <(echo "$before") <(snapshot))"
 gone="$(comm -23 <(echo "$before") <(snapshot))"
 [[ -z "$left" ]] || fail "left after the uninstall run:"$'\n'"$left"
