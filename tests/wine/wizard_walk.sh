@@ -10,7 +10,9 @@
 # that all of it went while other programs' files and values beside it
 # stayed; then runs it from a copy whose install.cfg asks for the welcome
 # page (and another background and logo place) through to the Finished
-# page, and from a folder with an empty uninstall log (the uninstall page).
+# page, and from a folder with an empty uninstall log (the uninstall page);
+# finally installs it with /SILENT and uninstalls it with /SILENT, taking
+# pictures of the progress they show.
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
 # ended on every path.
