@@ -7,8 +7,8 @@
 //
 // Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO [ARGUMENTS]]
 // Scenarios: walk (the default), missing-disk, welcome-to-finished, install,
-// uninstall, uninstall-without-log. Without arguments the setup starts in
-// its own folder; with them (an installation's title, as its Uninstall
+// uninstall, uninstall-without-log, silent-install, silent-uninstall.
+// Without arguments the setup starts in its own folder; with them (an installation's title, as its Uninstall
 // entry starts it) in the driver's.
 #include <windows.h>
 #include <commctrl.h>
@@ -364,12 +364,12 @@ class Walk {
   }
 
   // The extraction dialog, caught while it shows its progress.
-  void CatchExtractionDialog() {
+  void CatchExtractionDialog(const std::string& picture = "01-extraction") {
     HWND dialog = AwaitTopWindow("UNZIP");
     Note("extraction dialog \"" + TextOf(dialog) + "\"");
     Expect(TextOf(dialog) == "Tolvane - Setup", "the extraction dialog's caption");
     if (!Named(dialog, "ProgressBar1")) throw Failure("no progress bar on the extraction dialog");
-    ScreenshotHeld(dialog, WindowRect(dialog), "01-extraction");
+    ScreenshotHeld(dialog, WindowRect(dialog), picture);
   }
 
   // Waits for the box whose text contains text, takes a picture of it or
@@ -532,7 +532,7 @@ class Walk {
 
   // The install page, caught once the run has copied a file and let the
   // page paint.
-  void CatchInstallPage(HWND screen) {
+  void CatchInstallPage(HWND screen, const std::string& picture = "12-install") {
     HWND page = nullptr;
     Await(
         [&] {
@@ -543,7 +543,7 @@ class Walk {
           return bar && SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 100, &position) && position > 0;
         },
         "the install run's progress");
-    ScreenshotHeld(page, WindowRect(screen), "12-install");
+    ScreenshotHeld(page, WindowRect(screen), picture);
   }
 
   // Started by the Uninstall entry's command line: the uninstall page
@@ -561,6 +561,40 @@ class Walk {
     ScreenshotOfScreen("15-uninstall-question");
     AnswerMessageBox(question, kQuestionBoxAll, "", kQuestionBoxClass);
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the uninstall run");
+    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+  }
+
+  // Started with /SILENT: the extraction dialog and the install page show
+  // their progress, and the program ends by itself without a question.
+  void RunSilentInstall() {
+    CatchExtractionDialog("16-silent-extraction");
+    CatchInstallPage(AwaitTopWindow("DisplayScreen"), "17-silent-install");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the silent setup to end by itself");
+    Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
+  }
+
+  // The Uninstall entry's command line with /SILENT: the private copy shows
+  // the uninstall page's progress and ends by itself, keeping the files in
+  // the Windows folders without a question.
+  void RunSilentUninstall() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    HWND page = nullptr;
+    DWORD_PTR position = 0;
+    WaitUntil(
+        [&] {
+          if (HWND box = BoxOf(setup_.Ids())) throw Failure("a box in a silent run: \"" + BoxText(box) + "\"");
+          if (!IsWindow(screen)) return true;  // the run was quicker than the look
+          page = Named(screen, "Uninstaller");
+          HWND bar = page ? Named(page, "ProgressBar2") : nullptr;
+          return bar && SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 100, &position) && position > 0;
+        },
+        kWindowTimeout, "the silent uninstall's progress");
+    if (IsWindow(screen) && page) {
+      ScreenshotHeld(page, WindowRect(screen), "18-silent-uninstall");
+    } else {
+      Note("the silent uninstall ended before its page could be pictured");
+    }
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the silent uninstall to end by itself");
     Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
   }
 
@@ -681,11 +715,14 @@ int main(int argc, char** argv) {
       {"install", &Walk::RunInstall},
       {"uninstall", &Walk::RunUninstall},
       {"uninstall-without-log", &Walk::RunUninstallWithoutInformation},
+      {"silent-install", &Walk::RunSilentInstall},
+      {"silent-uninstall", &Walk::RunSilentUninstall},
   };
   const std::string scenario = argc > 3 ? argv[3] : "walk";
   if (argc < 3 || argc > 5 || !scenarios.contains(scenario)) {
     std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | "
-                         "welcome-to-finished | install | uninstall | uninstall-without-log [ARGUMENTS]]\n");
+                         "welcome-to-finished | install | uninstall | uninstall-without-log | silent-install | "
+                         "silent-uninstall [ARGUMENTS]]\n");
     return 2;
   }
   CoInitialize(nullptr);

@@ -10,7 +10,9 @@
 # that all of it went while other programs' files and values beside it
 # stayed; then runs it from a copy whose install.cfg asks for the welcome
 # page (and another background and logo place) through to the Finished
-# page, and from a folder with an empty uninstall log (the uninstall page).
+# page, and from a folder with an empty uninstall log (the uninstall page);
+# finally installs it with /SILENT and uninstalls it with /SILENT, taking
+# pictures of the progress they show.
 # Usage: tests/wine/wizard_walk.sh BUILD_DIR (the windows-x64 build)
 # Every wait is bounded; setup.exe, the driver, the wineserver and Xvfb are
 # ended on every path.
@@ -125,4 +127,22 @@ mkdir "$out/uninstall"
 cp "$out/sample/set/setup.exe" "$out/sample/set/install.cfg" "$out/sample/set/finstall.cfg" "$out/uninstall/"
 : >"$out/uninstall/uninstaller.cfg"
 drive "$out/uninstall" uninstall-without-log
+
+# --- Unattended with a window: /SILENT ---------------------------------------
+# Into a folder of its own (the default one holds the welcome run's
+# installation); the Uninstall entry's command line with /SILENT then
+# removes it, keeping the files in the Windows folders unasked.
+silent_folder="$c/Program Files/Silent Notes"
+rm -f "$c/windows/tolvsamp.ini" "$c/windows/Fonts/readme-fonts.txt"
+(cd "$out/sample/set" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$out/sample/set/setup.exe")" \
+  "$(windows_path "$out")" silent-install "/SILENT /DIR=\"C:\\Program Files\\Silent Notes\" /LOG=$(windows_path "$out")\\silent-install.log")
+[[ -f "$silent_folder/setup.exe" ]] || fail "the silent install placed no setup.exe in $silent_folder"
+command="$(reg_value "$uninstall_key" UninstallString)"
+[[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
+(cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
+  silent-uninstall "/SILENT /LOG=$(windows_path "$out")\\silent-uninstall.log ${BASH_REMATCH[2]}")
+[[ ! -e "$silent_folder" ]] || fail "the silent uninstall left $silent_folder: $(ls -AR "$silent_folder")"
+[[ -f "$c/windows/tolvsamp.ini" ]] || fail "the silent uninstall deleted a file of the Windows folder unasked"
+expect_no_key "$uninstall_key"
+echo "Silent install and uninstall passed"
 echo "Wizard walk passed; screenshots in $out"

@@ -32,6 +32,16 @@ support::SetupPayload Sample() {
   return sample;
 }
 
+// The screen's backend, counting the windows a program makes on it.
+class WindowCountingBackend : public ui::headless::HeadlessBackend {
+ public:
+  std::unique_ptr<ui::Peer> CreatePeer(ui::Control& control) override {
+    ++windows;
+    return HeadlessBackend::CreatePeer(control);
+  }
+  int windows = 0;
+};
+
 class UnattendedSetupTest : public WizardTest {
  protected:
   void SetUp() override {
@@ -43,8 +53,14 @@ class UnattendedSetupTest : public WizardTest {
 #endif
   }
 
+  void TearDown() override {
+    WizardTest::TearDown();
+    EXPECT_TRUE(screen.Surprises().empty());
+    EXPECT_EQ(screen.UnusedAnswers(), 0u);
+  }
+
   // The program as setup.exe runs it; its exit code.
-  int RunSetup(const Args& args) { return RunSetupProgram(backend, args); }
+  int RunSetup(const Args& args) { return RunSetupProgram(screen, args); }
   int RunLogged(Args args) {
     args.push_back("/LOG=" + logPath);
     return RunSetup(args);
@@ -63,6 +79,7 @@ class UnattendedSetupTest : public WizardTest {
     ASSERT_TRUE(platform::FileExists(folder + config::kUninstallLogName)) << Log();
   }
 
+  WindowCountingBackend screen;
   support::SetupMachine machine;
   support::TestFolder elsewhere;  // a folder without a payload, and the log's
   std::string folder;             // where the sample installs, with "\"
@@ -71,9 +88,9 @@ class UnattendedSetupTest : public WizardTest {
 
 TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   ASSERT_NO_FATAL_FAILURE(InstallSample());
-  EXPECT_TRUE(backend.Dialogs().empty());
-  EXPECT_EQ(backend.MessagePasses(), 0) << "no window was made on the screen's backend";
-  EXPECT_EQ(backend.ApplicationTitle(), "");
+  EXPECT_TRUE(screen.Dialogs().empty());
+  EXPECT_EQ(screen.windows, 0);
+  EXPECT_EQ(screen.MessagePasses(), 0);
 
   const std::string log = Log();
   EXPECT_EQ(log.substr(0, log.find("\r\n")),
@@ -114,7 +131,7 @@ TEST_F(UnattendedSetupTest, AVerySilentUninstallByTitleKeepsSystemFolderFilesAnd
   ASSERT_TRUE(platform::ChangeFolder(elsewhere.Path()));
   EXPECT_EQ(RunLogged({"/VERYSILENT", "Tolvane", "Sample", "Notes", "1.0"}), setup::kExitDone);
 
-  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_TRUE(screen.Dialogs().empty());
   const std::string ini = machine.windowsDir + "\\tolvsamp.ini";
   EXPECT_TRUE(platform::FileExists(ini)) << "nobody was asked, so the file in the Windows folder stays";
   for (const char* name : {"readme.txt", "Data\\notes.txt", "uninstaller.cfg", "install.cfg"})
@@ -139,9 +156,10 @@ TEST_F(UnattendedSetupTest, ASilentRunShowsProgressIntoAFolderWithBlanksAndUnins
   RemoveSampleAtEnd(machine, folder);
   // "/DIR=\"...\\\"" as the C runtime hands it over: its closing "\" became a quote.
   ASSERT_NO_FATAL_FAILURE(InstallSample({"/SILENT", "/DIR=" + folder.substr(0, folder.size() - 1) + "\""}));
-  EXPECT_TRUE(backend.Dialogs().empty());
-  EXPECT_GT(backend.MessagePasses(), 0) << "the windows showed the progress";
-  EXPECT_EQ(backend.ApplicationTitle(), "Tolvane");
+  EXPECT_TRUE(screen.Dialogs().empty());
+  EXPECT_GT(screen.windows, 0);
+  EXPECT_GT(screen.MessagePasses(), 0) << "the windows showed the progress";
+  EXPECT_EQ(screen.ApplicationTitle(), "Tolvane");
 
   // From the setup folder, /DIR naming the installation installs again.
   EXPECT_EQ(RunLogged({"/SILENT", "/DIR=" + folder}), setup::kExitDone);
@@ -153,7 +171,7 @@ TEST_F(UnattendedSetupTest, ASilentRunShowsProgressIntoAFolderWithBlanksAndUnins
   EXPECT_TRUE(Contains(Log(), "uninstall mode")) << Log();
   EXPECT_FALSE(platform::FileExists(folder + "readme.txt"));
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
-  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_TRUE(screen.Dialogs().empty());
 }
 
 TEST_F(UnattendedSetupTest, AFileInUseStaysAndTheUninstallReportsItsFailure) {
@@ -176,7 +194,7 @@ TEST_F(UnattendedSetupTest, AnInstallationFolderOnAMissingDriveFailsWithItsReaso
   EXPECT_TRUE(Contains(log, "Message: Unable to write to Q:\\Nowhere\\uninstaller.cfg")) << log;
   EXPECT_EQ(LastLogLine(), "Exit code 3\r\n");
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
-  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_TRUE(screen.Dialogs().empty());
 }
 
 TEST_F(UnattendedSetupTest, AMissingDiskFailsAtOnceWithoutAPrompt) {
@@ -186,7 +204,7 @@ TEST_F(UnattendedSetupTest, AMissingDiskFailsAtOnceWithoutAPrompt) {
   ASSERT_GT(segments.size(), 1u);
   ASSERT_TRUE(platform::RemoveFile(segments[1]));
   EXPECT_EQ(RunLogged({"/SILENT"}), setup::kExitNotStarted);
-  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_TRUE(screen.Dialogs().empty());
   const std::string log = Log();
   for (const char* line : {"Message: Please Insert Disk #2 into Floppy Drive.", "Failed: Expanding the payload: ",
                            "Message: Error Expanding Files!!"})
@@ -199,16 +217,16 @@ TEST_F(UnattendedSetupTest, AnInstallationFolderWithoutUninstallInformationGives
   platform::WriteFileBytes(elsewhere.Path() + config::kUninstallLogName, "[Files]\r\n");
   ASSERT_TRUE(platform::ChangeFolder(elsewhere.Path()));
   EXPECT_EQ(RunLogged({"/VERYSILENT"}), setup::kExitNoUninstallInfo);
-  EXPECT_TRUE(backend.Dialogs().empty());
+  EXPECT_TRUE(screen.Dialogs().empty());
   EXPECT_TRUE(Contains(Log(), "uninstall mode")) << Log();
 }
 
 TEST_F(UnattendedSetupTest, TheHelpAndRefusedCommandLines) {
   // The help box is shown even when nothing else may be.
-  backend.ExpectMessage(setup::SwitchesHelpText());
+  screen.ExpectMessage(setup::SwitchesHelpText());
   EXPECT_EQ(RunSetup({"/VERYSILENT", "/?"}), setup::kExitDone);
 
-  backend.ExpectMessage("Unknown switch /QUIET\r\n\r\n" + setup::SwitchesHelpText());
+  screen.ExpectMessage("Unknown switch /QUIET\r\n\r\n" + setup::SwitchesHelpText());
   EXPECT_EQ(RunSetup({"/QUIET", "My", "App"}), setup::kExitNotStarted);
 
   // Without a screen the refusal goes to the log.
@@ -217,7 +235,7 @@ TEST_F(UnattendedSetupTest, TheHelpAndRefusedCommandLines) {
   EXPECT_TRUE(Contains(Log(), "Message: Unknown switch /S")) << Log();
   EXPECT_EQ(LastLogLine(), "Exit code 1\r\n");
 
-  backend.ExpectMessage("Cannot create file Q:\\logs\\setup.log");
+  screen.ExpectMessage("Cannot create file Q:\\logs\\setup.log");
   EXPECT_EQ(RunSetup({"/LOG=Q:\\logs\\setup.log"}), setup::kExitNotStarted);
 }
 
@@ -228,7 +246,7 @@ TEST_F(UnattendedSetupTest, APersonWhoCancelsOrDeclinesGetsTwo) {
   } const cases[] = {{false, &TDisplayScreen::Cancel1}, {true, &TDisplayScreen::decline}};
   for (const auto& c : cases) {
     support::WriteSetupFolder(setupDir.Path(), SmallSetup(c.licence));
-    program = std::make_unique<SetupProgram>(backend, Args{});
+    program = std::make_unique<SetupProgram>(screen, Args{});
     ASSERT_TRUE(program->Start());
     Click(*(program->Screen().*c.button));
     program->Run();
@@ -238,12 +256,12 @@ TEST_F(UnattendedSetupTest, APersonWhoCancelsOrDeclinesGetsTwo) {
 
 TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThreeAndLogsItsBoxes) {
   support::WriteSetupFolder(setupDir.Path(), SmallSetup(false));
-  program = std::make_unique<SetupProgram>(backend, Args{"/DIR=Q:\\Nowhere", "/LOG=" + logPath});
+  program = std::make_unique<SetupProgram>(screen, Args{"/DIR=Q:\\Nowhere", "/LOG=" + logPath});
   ASSERT_TRUE(program->Start());
   EXPECT_EQ(Screen().Main_Dir->Text(), "Q:\\Nowhere") << "/DIR is proposed on the folder page";
   Click(*Screen().Next1);
   Click(*Screen().Next1);
-  backend.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
+  screen.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
   Click(*Screen().Next1);
   Screen().Form().Close();
   program->Run();

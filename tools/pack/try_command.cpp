@@ -26,6 +26,8 @@ bool ReportWalk(const char* stage, const WalkOutcome& outcome) {
     std::cerr << prefix << " would run: " << process.commandLine << "\n";
   for (const auto& open : platform::emulated::ShellRequests())
     std::cerr << prefix << " would open: " << open.file << "\n";
+  for (const std::string& path : platform::emulated::RemovalsAtRestart())
+    std::cerr << prefix << " would remove at restart: " << path << "\n";
   platform::emulated::ClearRequests();
   for (const std::string& problem : outcome.problems) std::cerr << prefix << ": " << problem << "\n";
   return outcome.completed;
