@@ -91,6 +91,17 @@ std::string SwitchesHelpText() {
          "3 failed during the run, 4 no uninstall information.";
 }
 
+std::vector<std::string> SwitchArguments(const SetupSwitches& switches) {
+  std::vector<std::string> args;
+  if (switches.silent) args.emplace_back("/SILENT");
+  if (switches.verySilent) args.emplace_back("/VERYSILENT");
+  if (switches.noRestart) args.emplace_back("/NORESTART");
+  if (!switches.dir.empty()) args.push_back("/DIR=" + switches.dir);
+  if (!switches.log.empty()) args.push_back("/LOG=" + switches.log);
+  args.insert(args.end(), switches.words.begin(), switches.words.end());
+  return args;
+}
+
 std::string SwitchesText(const SetupSwitches& switches) {
   std::string text;
   const auto add = [&text](const std::string& item) { text += (text.empty() ? "" : " ") + item; };

@@ -47,6 +47,10 @@ SetupSwitches ParseSwitches(const std::vector<std::string>& args);
 // The text of the help box: the switches, what they do, and the exit codes.
 std::string SwitchesHelpText();
 
+// The arguments that give another run of the program the same switches and
+// words (/?, /UNINSTALLFROM= and an unknown switch left out).
+std::vector<std::string> SwitchArguments(const SetupSwitches& switches);
+
 // The switches of a command line as written back into the log's first line.
 std::string SwitchesText(const SetupSwitches& switches);
 

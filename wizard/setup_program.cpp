@@ -15,12 +15,19 @@ namespace {
 
 constexpr const char* kProgramName = "Tolvane Setup";
 
+// The switches with the log's full path: the private copy that uninstalls
+// runs in other folders, and the log stays where the person meant it.
+setup::SetupSwitches ReadCommandLine(const std::vector<std::string>& args) {
+  setup::SetupSwitches switches = setup::ParseSwitches(args);
+  if (!switches.log.empty()) switches.log = platform::FullPath(switches.log);
+  return switches;
+}
+
 }  // namespace
 
-SetupProgram::SetupProgram(ui::Backend& backend, std::vector<std::string> args)
+SetupProgram::SetupProgram(ui::Backend& backend, const std::vector<std::string>& args)
     : given_(backend),
-      args_(std::move(args)),
-      switches_(setup::ParseSwitches(args_)),
+      switches_(ReadCommandLine(args)),
       backend_(switches_.verySilent ? noWindows_ : backend, switches_.Unattended(),
                [this](const std::string& text) { state_.Log.Action("Message: " + text); }),
       application_(backend_) {}
@@ -99,7 +106,7 @@ bool SetupProgram::HandOverToPrivateCopy() {
   const std::string installFolder = setup::WithTrailingBackslash(platform::CurrentFolder());
   if (!switches_.uninstallFrom.empty() || !uninstall::RunsInstalledSetupProgram(installFolder)) return false;
   state_.Log.Close();
-  const uninstall::HandOverResult handOver = uninstall::HandOverToPrivateCopy(installFolder, args_);
+  const uninstall::HandOverResult handOver = uninstall::HandOverToPrivateCopy(installFolder, setup::SwitchArguments(switches_));
   if (handOver.exitCode) {
     exitCode_ = static_cast<int>(*handOver.exitCode);
     return true;

@@ -25,7 +25,7 @@ class SetupProgram {
   // args: the command line without the program; its switches are taken off
   // here. Windows come from backend, except in a /VERYSILENT run, which shows
   // none.
-  SetupProgram(ui::Backend& backend, std::vector<std::string> args);
+  SetupProgram(ui::Backend& backend, const std::vector<std::string>& args);
   ~SetupProgram();
 
   // Reads the switches (showing the help, or refusing an unknown switch),
@@ -68,7 +68,6 @@ class SetupProgram {
   void KeepOutcome();
 
   ui::Backend& given_;
-  const std::vector<std::string> args_;  // as given, passed on to a private copy
   const setup::SetupSwitches switches_;
   setup::TSetupState state_;
   ui::headless::HeadlessBackend noWindows_;

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/action_log.h"
+#include "app/command_lines.h"
 #include "app/switches.h"
+#include "platform/emulated/command_line.h"
 #include "platform/files.h"
 #include "tests/support/test_folder.h"
 
@@ -75,6 +77,26 @@ TEST(SwitchesTest, TheHelpListsEveryPublicSwitchAndNotTheInternalOne) {
   for (const char* name : {"/SILENT", "/VERYSILENT", "/DIR=", "/LOG=", "/NORESTART", "/?"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
   EXPECT_EQ(help.find("UNINSTALLFROM"), std::string::npos);
+}
+
+// The installed program hands its switches and words to its private copy.
+TEST(SwitchesTest, APrivateCopyReadsTheSameSwitches) {
+  const Args commandLines[] = {
+      {"/silent", "/NORESTART", "My", "App"},
+      {"/VERYSILENT", "/DIR=C:\\A B\" /LOG=C:\\logs\\un install.txt My App"},
+      {"/DIR=C:\\Program Files\\My App\\", "/LOG=C:\\x.log", "D:\\Setup\\"},
+  };
+  for (const Args& args : commandLines) {
+    SetupSwitches expected = ParseSwitches(args);
+    EXPECT_EQ(SwitchesText(ParseSwitches(SwitchArguments(expected))), SwitchesText(expected));
+#ifndef _WIN32
+    // Through the copy's command line and its runtime's reading of it.
+    const std::string line = PrivateCopyCommandLine("C:\\T\\setup.exe", "C:\\App\\", SwitchArguments(expected));
+    const SetupSwitches copy = ParseSwitches(platform::emulated::SplitArguments(line.substr(line.find("\" ") + 2)));
+    expected.uninstallFrom = "C:\\App\\";
+    EXPECT_EQ(SwitchesText(copy), SwitchesText(expected)) << line;
+#endif
+  }
 }
 
 TEST(SwitchesTest, TheLogsFirstLineRepeatsTheCommandLine) {

@@ -151,6 +151,17 @@ TEST_F(UnattendedSetupTest, AVerySilentUninstallByTitleKeepsSystemFolderFilesAnd
   EXPECT_EQ(LastLogLine(), "Exit code 0\r\n");
 }
 
+// The uninstall may run in a private copy in other folders: a log named
+// without a folder is named in full from the folder the program started in.
+TEST_F(UnattendedSetupTest, ALogNamedWithoutAFolderLiesInTheStartFolder) {
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  ASSERT_TRUE(platform::ChangeFolder(elsewhere.Path()));
+  EXPECT_EQ(RunSetup({"/VERYSILENT", "/LOG=uninstall.log", kSampleTitle}), setup::kExitDone);
+  const std::string log = platform::ReadFileBytes(elsewhere.Path() + "uninstall.log").value_or("(no log)");
+  EXPECT_EQ(log.substr(0, log.find("\r\n")), "Tolvane Setup, uninstall mode, switches: /VERYSILENT /LOG=\"" +
+                                                 elsewhere.Path() + "uninstall.log\" " + kSampleTitle);
+}
+
 TEST_F(UnattendedSetupTest, ASilentRunShowsProgressIntoAFolderWithBlanksAndUninstallsByThatFolder) {
   folder = machine.programFiles + "Silent Sample " + elsewhere.Path().substr(elsewhere.Path().size() - 7);
   RemoveSampleAtEnd(machine, folder);
