@@ -155,7 +155,7 @@ TEST(ShortcutRows, AreFoundByNumberOrByProgramAndPlace) {
       {"Notes, Desktop", {}},
       {"", {}},
   };
-  for (const auto& [spec, expected] : cases) EXPECT_EQ(FindShortcutRows(rows, spec), expected) << spec;
+  for (const auto& [rowName, expected] : cases) EXPECT_EQ(FindShortcutRows(rows, rowName), expected) << rowName;
 }
 
 }  // namespace

@@ -67,14 +67,14 @@ std::string RowList(const std::vector<ShortcutRowCaption>& rows) {
   return rows.empty() ? "none" : list;
 }
 
-// Sets the rows that specs name to checked; false (with the problem) when
+// Sets the rows named in rowNames to checked; false (with the problem) when
 // one names no row.
-bool SetRows(ui::ListView& list, const std::vector<std::string>& specs, bool checked, WalkOutcome& outcome) {
+bool SetRows(ui::ListView& list, const std::vector<std::string>& rowNames, bool checked, WalkOutcome& outcome) {
   const std::vector<ShortcutRowCaption> rows = RowCaptions(list);
-  for (const std::string& spec : specs) {
-    const std::vector<int> found = FindShortcutRows(rows, spec);
+  for (const std::string& rowName : rowNames) {
+    const std::vector<int> found = FindShortcutRows(rows, rowName);
     if (found.empty()) {
-      outcome.problems.push_back("no shortcut row " + spec + "; the rows: " + RowList(rows));
+      outcome.problems.push_back("no shortcut row " + rowName + "; the rows: " + RowList(rows));
       return false;
     }
     for (int row : found) list.SetItemCheckedByUser(row, checked);
@@ -114,14 +114,14 @@ void Finish(wizard::SetupProgram& program, WalkOutcome& outcome) {
 
 }  // namespace
 
-std::vector<int> FindShortcutRows(const std::vector<ShortcutRowCaption>& rows, const std::string& spec) {
+std::vector<int> FindShortcutRows(const std::vector<ShortcutRowCaption>& rows, const std::string& rowName) {
   int number = 0;
-  const auto [end, error] = std::from_chars(spec.data(), spec.data() + spec.size(), number);
-  if (error == std::errc() && end == spec.data() + spec.size())
+  const auto [end, error] = std::from_chars(rowName.data(), rowName.data() + rowName.size(), number);
+  if (error == std::errc() && end == rowName.data() + rowName.size())
     return number >= 1 && number <= static_cast<int>(rows.size()) ? std::vector<int>{number - 1} : std::vector<int>{};
   std::vector<int> found;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (platform::SameTextAscii(rows[i].program + "," + rows[i].place, spec)) found.push_back(static_cast<int>(i));
+    if (platform::SameTextAscii(rows[i].program + "," + rows[i].place, rowName)) found.push_back(static_cast<int>(i));
   return found;
 }
 

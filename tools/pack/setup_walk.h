@@ -28,10 +28,10 @@ struct ShortcutRowCaption {
   std::string place;    // "Where to Add": StartMenu, Desktop or Quick Launch
 };
 
-// The indexes (from 0) of the rows that spec names: a row number counted
+// The indexes (from 0) of the rows rowName names: a row number counted
 // from 1, or the program and the place joined by a comma ("Read Me,Desktop",
 // without regard to case). Empty when no row fits.
-std::vector<int> FindShortcutRows(const std::vector<ShortcutRowCaption>& rows, const std::string& spec);
+std::vector<int> FindShortcutRows(const std::vector<ShortcutRowCaption>& rows, const std::string& rowName);
 
 // Starts the setup program in setupFolder (the current folder is changed to
 // it) and walks its wizard: the licence accepted, the folder typed when
