@@ -28,6 +28,7 @@ enum class OpenMode {
   ReadDenyWrite,  // read; others may read but not write
   ReadExclusive,  // read; no other opener may read or write meanwhile
   Create,         // create or truncate, read and write, exclusive
+  CreateNew,      // as Create, but fails when the path exists
 };
 
 enum class FileOrigin { Begin, Current, End };
@@ -104,6 +105,11 @@ bool RenameFile(const std::string& from, const std::string& to);
 // right to write below HKEY_LOCAL_MACHINE). False when refused. Emulated:
 // recorded (see platform/emulated/sandbox.h), never carried out; true.
 bool RemoveAtRestart(const std::string& path);
+// Asks Windows to move the file source over target at the next restart
+// (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING),
+// for a target in use now; source must lie on target's drive. False when
+// refused. Emulated: recorded, never carried out; true.
+bool ReplaceAtRestart(const std::string& source, const std::string& target);
 // Free bytes for the caller on the drive whose root is given ("C:\"); -1 when
 // the system cannot tell.
 int64_t FreeBytes(const std::string& driveRoot);

@@ -21,22 +21,19 @@ namespace platform {
 // Values are read through a buffer of this many bytes (at most one less
 // characters come back).
 constexpr size_t kProfileValueBuffer = 2048;
-// Key lists are read through a buffer of this many bytes: each name is
-// followed by a zero byte and the list by a second one. Names beyond the
-// buffer are not seen; the last name may come back cut short.
-constexpr size_t kProfileKeyListBuffer = 16384;
 
 // The value of key in section of file; fallback when the file, the section
 // or the key is missing. At most kProfileValueBuffer - 1 characters.
 std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
                               const std::string& fallback);
 
-// The key names of section in file order, as many as fit into
-// kProfileKeyListBuffer. Empty when the file or the section is missing.
+// Every key name of section in file order, however long the list: the
+// buffer grows until the list fits. Empty when the file or the section is
+// missing.
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section);
 
-// The section names of file in file order, through the same buffer as
-// ReadProfileKeys. Empty when the file is missing.
+// Every section name of file in file order, read as ReadProfileKeys reads.
+// Empty when the file is missing.
 std::vector<std::string> ReadProfileSections(const std::string& file);
 
 // Sets key = value in section of file, creating the file, the section and
@@ -46,5 +43,14 @@ std::vector<std::string> ReadProfileSections(const std::string& file);
 // read-only or in use); callers raise "Unable to write to %s" with the file.
 bool WriteProfileEntry(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value);
+
+// Deletes key from section of an existing file (WritePrivateProfileString
+// without a value); the section stays, even when it is left empty. A missing
+// key is no failure. False when the file is missing or the write is refused.
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
+
+// Deletes section with all its keys from an existing file (without a key
+// name). False when the file is missing or the write is refused.
+bool DeleteProfileSection(const std::string& file, const std::string& section);
 
 }  // namespace platform

@@ -38,6 +38,14 @@ class ERegistryException : public Exception {
   using Exception::Exception;
 };
 
+// A registry value as stored: its type (kReg* or another number) and bytes.
+struct RegistryData {
+  unsigned type = kRegString;
+  std::string bytes;
+
+  bool operator==(const RegistryData& other) const = default;
+};
+
 // An open registry key; closes itself on destruction.
 class RegistryKey {
  public:
@@ -65,6 +73,14 @@ class RegistryKey {
   void WriteInteger(const std::string& name, uint32_t value);
   // The REG_DWORD value of name; nullopt when it is missing or of another type.
   std::optional<uint32_t> ReadInteger(const std::string& name) const;
+  // The value of name as stored, of any type; nullopt when it is missing.
+  std::optional<RegistryData> ReadValue(const std::string& name) const;
+  // Writes name exactly as data holds it. Throws as WriteString.
+  void WriteValue(const std::string& name, const RegistryData& data);
+  // Deletes the value name. False when it is missing or the system refuses.
+  bool DeleteValue(const std::string& name);
+  // True when the key holds neither values nor subkeys.
+  bool IsEmpty() const;
 
  private:
   // Writes name as a value of type with the raw bytes data.
@@ -87,5 +103,9 @@ void CreateRegistryKey(RegistryRoot root, const std::string& path);
 bool DeleteRegistryKey(RegistryRoot root, const std::string& path);
 
 bool RegistryKeyExists(RegistryRoot root, const std::string& path);
+
+// Deletes root\path when it holds neither values nor subkeys. False when it
+// is missing, not empty, or cannot be deleted.
+bool DeleteEmptyRegistryKey(RegistryRoot root, const std::string& path);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/emulated/change_gate.h"
 #include "platform/emulated/requests.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/emulated/sandbox_state.h"
@@ -24,6 +25,7 @@
 namespace platform {
 namespace {
 
+using emulated::ChangeGate;
 using emulated::HostPath;
 using emulated::Sandbox;
 
@@ -75,7 +77,8 @@ Sharing SharingFor(OpenMode mode, FileKey key) {
   switch (mode) {
     case OpenMode::ReadDenyWrite: return {key, false, true, false};
     case OpenMode::ReadExclusive: return {key, false, false, false};
-    case OpenMode::Create: return {key, true, false, false};
+    case OpenMode::Create:
+    case OpenMode::CreateNew: return {key, true, false, false};
   }
   return {key, false, false, false};
 }
@@ -157,11 +160,27 @@ struct File::Impl {
   Sharing sharing;
 };
 
+namespace {
+
+int OpenHostFile(const std::string& host, OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Create: return CreateHostFile(host);
+    case OpenMode::CreateNew: return OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
+    default: return OpenHostForReading(host);
+  }
+}
+
+}  // namespace
+
 File File::Open(const std::string& path, OpenMode mode) {
   File file;
+  std::optional<ChangeGate> gate;
+  if (mode == OpenMode::Create || mode == OpenMode::CreateNew) {
+    if (gate.emplace().Refused()) return file;
+  }
   auto host = HostPath(path);
   if (!host) return file;
-  int fd = mode == OpenMode::Create ? CreateHostFile(*host) : OpenHostForReading(*host);
+  int fd = OpenHostFile(*host, mode);
   struct stat info;
   if (fd < 0) return file;
   if (fstat(fd, &info) != 0) {
@@ -205,6 +224,7 @@ int64_t File::Read(void* buffer, size_t count) {
 
 int64_t File::Write(const void* buffer, size_t count) {
   if (!impl_ || !impl_->sharing.write) return -1;
+  if (ChangeGate gate; gate.Refused()) return -1;
   const char* bytes = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -230,6 +250,7 @@ int64_t File::Size() {
 
 bool File::SetLastWriteDosTime(uint32_t dosDateTime) {
   if (!impl_ || !impl_->sharing.write) return false;
+  if (ChangeGate gate; gate.Refused()) return false;
   auto fields = DosToCalendar(dosDateTime);
   if (!fields) return false;
   std::time_t seconds = std::mktime(&*fields);
@@ -252,6 +273,7 @@ uint32_t ReadAttributes(const std::string& path) {
 }
 
 bool WriteAttributes(const std::string& path, uint32_t attributes) {
+  if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
   return host && StatHost(*host) && StoreAttributes(*host, attributes);
 }
@@ -269,6 +291,7 @@ bool FolderExists(const std::string& path) {
 }
 
 bool CreateFolder(const std::string& path) {
+  if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
   return host && ::mkdir(host->c_str(), 0777) == 0;
 }
@@ -282,6 +305,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool RemoveFile(const std::string& path) {
+  if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
   auto info = host ? StatHost(*host) : std::nullopt;
   if (!info || S_ISDIR(info->st_mode)) return false;
@@ -290,6 +314,7 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool RemoveFolder(const std::string& path) {
+  if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
   auto info = host ? StatHost(*host) : std::nullopt;
   if (!info || !S_ISDIR(info->st_mode) || SameFile(path, CurrentFolder())) return false;
@@ -297,6 +322,7 @@ bool RemoveFolder(const std::string& path) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+  if (ChangeGate gate; gate.Refused()) return false;
   auto hostFrom = HostPath(from);
   auto hostTo = HostPath(to);
   auto info = hostFrom ? StatHost(*hostFrom) : std::nullopt;
@@ -307,7 +333,14 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool RemoveAtRestart(const std::string& path) {
+  if (ChangeGate gate; gate.Refused()) return false;
   emulated::RecordRemovalAtRestart(FullPath(path));
+  return true;
+}
+
+bool ReplaceAtRestart(const std::string& source, const std::string& target) {
+  if (ChangeGate gate; gate.Refused()) return false;
+  emulated::RecordReplacementAtRestart(FullPath(source), FullPath(target));
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/emulated/change_gate.h"
 #include "platform/emulated/profile_text.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/files.h"
@@ -73,22 +74,30 @@ std::string Truncated(std::string text) {
   return text;
 }
 
-// Packs names as the buffer holds them: each name and a zero byte, the last
-// name cut short when the buffer runs out, a final zero byte.
-std::vector<std::string> FitKeyListBuffer(const std::vector<std::string>& names) {
-  std::vector<std::string> fitted;
-  size_t used = 0;
-  for (const auto& name : names) {
-    if (used + name.size() + 2 <= kProfileKeyListBuffer) {
-      fitted.push_back(name);
-      used += name.size() + 1;
-      continue;
-    }
-    // Room for part of the name: the buffer less the bytes used and the two zero bytes.
-    if (used + 2 < kProfileKeyListBuffer) fitted.push_back(name.substr(0, kProfileKeyListBuffer - 2 - used));
-    break;
+// Changes the file's text with edit and writes it back; false when the file
+// cannot be read or written. A missing file is an empty text when
+// createMissing, else a failure.
+template <typename Edit>
+bool EditProfile(const std::string& path, bool createMissing, Edit edit) {
+  emulated::ChangeGate gate;
+  if (gate.Refused()) return false;
+  auto stamp = StampOf(path);
+  std::optional<ProfileText> text;
+  if (!stamp) {
+    if (!createMissing) return false;
+    text.emplace("");
+  } else if (Cache() && Cache()->stamp == *stamp) {
+    text.emplace(std::move(Cache()->text));
+    Cache().reset();
+  } else if (auto bytes = ReadFileBytes(path)) {
+    text.emplace(*bytes);
+  } else {
+    return false;
   }
-  return fitted;
+  edit(*text);
+  if (!WriteFileBytes(path, text->Bytes())) return false;
+  if (auto written = StampOf(path)) Cache().emplace(CachedText{*written, std::move(*text)});
+  return true;
 }
 
 }  // namespace
@@ -100,32 +109,22 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
 }
 
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {
-  return FitKeyListBuffer(Load(ProfilePath(file)).Keys(section));
+  return Load(ProfilePath(file)).Keys(section);
 }
 
-std::vector<std::string> ReadProfileSections(const std::string& file) {
-  return FitKeyListBuffer(Load(ProfilePath(file)).Sections());
-}
+std::vector<std::string> ReadProfileSections(const std::string& file) { return Load(ProfilePath(file)).Sections(); }
 
 bool WriteProfileEntry(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
-  const std::string path = ProfilePath(file);
-  auto stamp = StampOf(path);
-  std::optional<ProfileText> text;
-  if (!stamp) {
-    text.emplace("");
-  } else if (Cache() && Cache()->stamp == *stamp) {
-    text.emplace(std::move(Cache()->text));
-    Cache().reset();
-  } else if (auto bytes = ReadFileBytes(path)) {
-    text.emplace(*bytes);
-  } else {
-    return false;
-  }
-  text->Set(section, key, value);
-  if (!WriteFileBytes(path, text->Bytes())) return false;
-  if (auto written = StampOf(path)) Cache().emplace(CachedText{*written, std::move(*text)});
-  return true;
+  return EditProfile(ProfilePath(file), true, [&](ProfileText& text) { text.Set(section, key, value); });
+}
+
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
+  return EditProfile(ProfilePath(file), false, [&](ProfileText& text) { text.RemoveKey(section, key); });
+}
+
+bool DeleteProfileSection(const std::string& file, const std::string& section) {
+  return EditProfile(ProfilePath(file), false, [&](ProfileText& text) { text.RemoveSection(section); });
 }
 
 }  // namespace platform

@@ -50,7 +50,7 @@ void ProfileText::Index() {
     if (line.empty()) continue;
     if (auto name = HeaderName(line)) {
       firstSection_.emplace(FoldedName(std::string(*name)), sections_.size());
-      sections_.push_back({std::string(*name), i, {}, {}});
+      sections_.push_back({std::string(*name), i, i, {}, {}});
       continue;
     }
     if (sections_.empty()) continue;  // lines before the first section belong to none
@@ -103,6 +103,25 @@ void ProfileText::Set(const std::string& section, const std::string& key, const 
   } else {
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(found->lastLine + 1), key + "=" + value);
   }
+  Index();
+}
+
+void ProfileText::RemoveKey(const std::string& section, const std::string& key) {
+  const Section* found = FindSection(section);
+  if (!found) return;
+  auto entry = found->firstEntry.find(FoldedName(std::string(Trimmed(key))));
+  if (entry == found->firstEntry.end()) return;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(found->entries[entry->second].line));
+  Index();
+}
+
+void ProfileText::RemoveSection(const std::string& section) {
+  const Section* found = FindSection(section);
+  if (!found) return;
+  const auto next = static_cast<size_t>(found - sections_.data()) + 1;
+  const size_t end = next < sections_.size() ? sections_[next].headerLine : lines_.size();
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(found->headerLine),
+               lines_.begin() + static_cast<std::ptrdiff_t>(end));
   Index();
 }
 

@@ -26,6 +26,12 @@ class ProfileText {
   // Replaces key's line in place, or adds key=value at the end of its
   // section, or adds the section at the end of the text.
   void Set(const std::string& section, const std::string& key, const std::string& value);
+  // Removes the line of key in the first section named section; the
+  // section's header stays. Nothing happens when the key is missing.
+  void RemoveKey(const std::string& section, const std::string& key);
+  // Removes the first section named section: its header, entries and the
+  // lines up to the next section.
+  void RemoveSection(const std::string& section);
   // The text with CR LF line ends.
   std::string Bytes() const;
 
@@ -36,6 +42,7 @@ class ProfileText {
   };
   struct Section {
     std::string name;
+    size_t headerLine;
     size_t lastLine;  // the header or the last entry line
     std::vector<Entry> entries;
     std::unordered_map<std::string, size_t> firstEntry;  // folded key -> index

@@ -2,6 +2,7 @@
 // to a text file in the Windows folder at every operation.
 #include "platform/registry.h"
 
+#include "platform/emulated/change_gate.h"
 #include "platform/emulated/registry_tree.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/files.h"
@@ -43,6 +44,7 @@ std::vector<ListedRegistryKey> ListRegistry() {
 
 namespace {
 
+using emulated::ChangeGate;
 using emulated::LoadTree;
 using emulated::RegistryFile;
 using emulated::RegistryTree;
@@ -53,6 +55,8 @@ bool SaveTree(const RegistryTree& tree) { return WriteFileBytes(RegistryFile(), 
 bool MakeKey(RegistryRoot root, const std::string& path) {
   RegistryTree tree = LoadTree();
   if (tree.Find(root, path)) return true;
+  ChangeGate gate;
+  if (gate.Refused()) return false;
   tree.Make(root, path);
   return SaveTree(tree);
 }
@@ -114,7 +118,36 @@ std::optional<uint32_t> RegistryKey::ReadInteger(const std::string& name) const 
   return number;
 }
 
+std::optional<RegistryData> RegistryKey::ReadValue(const std::string& name) const {
+  RegistryTree tree = LoadTree();
+  emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
+  emulated::RegistryValue* value = node ? node->Value(name) : nullptr;
+  if (!value) return std::nullopt;
+  return RegistryData{value->type, value->data};
+}
+
+void RegistryKey::WriteValue(const std::string& name, const RegistryData& data) { PutValue(name, data.type, data.bytes); }
+
+bool RegistryKey::DeleteValue(const std::string& name) {
+  ChangeGate gate;
+  if (gate.Refused()) return false;
+  RegistryTree tree = LoadTree();
+  emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
+  emulated::RegistryValue* value = node ? node->Value(name) : nullptr;
+  if (!value) return false;
+  node->values.erase(node->values.begin() + (value - node->values.data()));
+  return SaveTree(tree);
+}
+
+bool RegistryKey::IsEmpty() const {
+  RegistryTree tree = LoadTree();
+  const emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
+  return node && node->values.empty() && node->children.empty();
+}
+
 void RegistryKey::PutValue(const std::string& name, unsigned type, const std::string& data) {
+  ChangeGate gate;
+  if (gate.Refused()) throw ERegistryException("Failed to set data for '" + name + "'");
   RegistryTree tree = LoadTree();
   emulated::RegistryNode* node = impl_ ? tree.Find(impl_->root, impl_->path) : nullptr;
   if (!node) throw ERegistryException("Failed to set data for '" + name + "'");
@@ -135,7 +168,18 @@ void CreateRegistryKey(RegistryRoot root, const std::string& path) {
 }
 
 bool DeleteRegistryKey(RegistryRoot root, const std::string& path) {
+  ChangeGate gate;
+  if (gate.Refused()) return false;
   RegistryTree tree = LoadTree();
+  return tree.Remove(root, path) && SaveTree(tree);
+}
+
+bool DeleteEmptyRegistryKey(RegistryRoot root, const std::string& path) {
+  ChangeGate gate;
+  if (gate.Refused()) return false;
+  RegistryTree tree = LoadTree();
+  const emulated::RegistryNode* node = tree.Find(root, path);
+  if (!node || !node->values.empty() || !node->children.empty()) return false;
   return tree.Remove(root, path) && SaveTree(tree);
 }
 
@@ -145,6 +189,7 @@ namespace emulated {
 
 void PutRegistryValue(RegistryRoot root, const std::string& path, const std::string& name, unsigned type,
                       const std::string& data) {
+  ChangeGate gate;
   RegistryTree tree = LoadTree();
   RegistryNode& node = tree.Make(root, path);
   if (RegistryValue* existing = node.Value(name))

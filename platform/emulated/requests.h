@@ -10,5 +10,6 @@ void RecordProcess(ProcessRequest request);
 void RecordShell(ShellRequest request);
 void RecordExit(ExitRequest request);
 void RecordRemovalAtRestart(std::string path);
+void RecordReplacementAtRestart(std::string source, std::string target);
 
 }  // namespace platform::emulated

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -92,7 +93,21 @@ const std::vector<ShellRequest>& ShellRequests();
 const std::vector<ExitRequest>& ExitRequests();
 // The full paths given to RemoveAtRestart.
 const std::vector<std::string>& RemovalsAtRestart();
+// The full paths given to ReplaceAtRestart: the file waiting, then the file
+// it replaces.
+const std::vector<std::pair<std::string, std::string>>& ReplacementsAtRestart();
 void ClearRequests();
+
+// Fault injection, as SQLite's tests fail their file layer: every operation
+// that changes the machine is counted (a file created, written or given
+// attributes, a folder made, a file moved or renamed, a file or folder
+// deleted, a profile write, a registry write, a removal or replacement at
+// restart). FailChange(n) starts the count again at 0 and makes change
+// number n from now fail once, as a full disk or a refused write would; the
+// changes after it succeed. FailChange(0) fails none and only counts.
+void FailChange(uint64_t n);
+// The changes counted since the last FailChange.
+uint64_t ChangesCounted();
 
 // A fresh, empty host folder mapped as a drive for the lifetime of the
 // object, holding the Windows folder (windowsName below the root, WINDOWS

@@ -51,12 +51,12 @@ struct File::Impl {
 };
 
 File File::Open(const std::string& path, OpenMode mode) {
-  const bool create = mode == OpenMode::Create;
+  const bool create = mode == OpenMode::Create || mode == OpenMode::CreateNew;
   File file;
-  if (create && RefusesCreateAlways(path)) return file;
+  if (mode == OpenMode::Create && RefusesCreateAlways(path)) return file;
   DWORD access = create ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   DWORD share = mode == OpenMode::ReadDenyWrite ? FILE_SHARE_READ : 0;
-  DWORD disposition = create ? CREATE_ALWAYS : OPEN_EXISTING;
+  DWORD disposition = mode == OpenMode::CreateNew ? CREATE_NEW : create ? CREATE_ALWAYS : OPEN_EXISTING;
   HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) file.impl_ = new Impl{handle, create};
   return file;
@@ -156,6 +156,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 bool RemoveAtRestart(const std::string& path) {
   return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
+bool ReplaceAtRestart(const std::string& source, const std::string& target) {
+  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 int64_t FreeBytes(const std::string& driveRoot) {

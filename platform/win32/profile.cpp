@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/files.h"
+
 namespace platform {
 
 std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
@@ -26,24 +28,52 @@ std::vector<std::string> NamesInBuffer(std::vector<char>& buffer) {
   return names;
 }
 
-}  // namespace
+constexpr size_t kFirstListBuffer = 16384;
 
-std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {
-  std::vector<char> buffer(kProfileKeyListBuffer, '\0');
-  GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                           file.c_str());
+// Reads a name list with read(buffer, size), which returns the bytes copied
+// and size - 2 when the list did not fit: then again with twice the buffer.
+template <typename Read>
+std::vector<std::string> WholeNameList(Read read) {
+  std::vector<char> buffer(kFirstListBuffer, '\0');
+  while (read(buffer.data(), static_cast<DWORD>(buffer.size())) >= buffer.size() - 2) buffer.assign(2 * buffer.size(), '\0');
   return NamesInBuffer(buffer);
 }
 
+}  // namespace
+
+std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {
+  return WholeNameList([&](char* buffer, DWORD size) {
+    return GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, file.c_str());
+  });
+}
+
 std::vector<std::string> ReadProfileSections(const std::string& file) {
-  std::vector<char> buffer(kProfileKeyListBuffer, '\0');
-  GetPrivateProfileSectionNamesA(buffer.data(), static_cast<DWORD>(buffer.size()), file.c_str());
-  return NamesInBuffer(buffer);
+  return WholeNameList(
+      [&](char* buffer, DWORD size) { return GetPrivateProfileSectionNamesA(buffer, size, file.c_str()); });
 }
 
 bool WriteProfileEntry(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != 0;
+}
+
+namespace {
+
+// Without the file, the profile functions would make one to delete from. A
+// bare file name lies in the Windows folder.
+bool ProfileFileExists(const std::string& file) {
+  return FileExists(file.find_first_of("\\/:") == std::string::npos ? WindowsFolder() + "\\" + file : file);
+}
+
+}  // namespace
+
+bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key) {
+  return ProfileFileExists(file) &&
+         WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str()) != 0;
+}
+
+bool DeleteProfileSection(const std::string& file, const std::string& section) {
+  return ProfileFileExists(file) && WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != 0;
 }
 
 }  // namespace platform

@@ -105,6 +105,32 @@ std::optional<uint32_t> RegistryKey::ReadInteger(const std::string& name) const 
   return value;
 }
 
+std::optional<RegistryData> RegistryKey::ReadValue(const std::string& name) const {
+  DWORD type = 0, size = 0;
+  if (!impl_ || RegQueryValueExA(impl_->handle, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  std::string bytes(size, '\0');
+  if (RegQueryValueExA(impl_->handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  bytes.resize(size);
+  return RegistryData{type, bytes};
+}
+
+void RegistryKey::WriteValue(const std::string& name, const RegistryData& data) { PutValue(name, data.type, data.bytes); }
+
+bool RegistryKey::DeleteValue(const std::string& name) {
+  return impl_ && RegDeleteValueA(impl_->handle, name.c_str()) == ERROR_SUCCESS;
+}
+
+bool RegistryKey::IsEmpty() const {
+  DWORD subkeys = 0, values = 0;
+  return impl_ &&
+         RegQueryInfoKeyA(impl_->handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                          nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         subkeys == 0 && values == 0;
+}
+
 void RegistryKey::PutValue(const std::string& name, unsigned type, const std::string& data) {
   if (!impl_ || RegSetValueExA(impl_->handle, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                static_cast<DWORD>(data.size())) != ERROR_SUCCESS)
@@ -126,6 +152,12 @@ bool DeleteRegistryKey(RegistryRoot root, const std::string& path) {
   const std::string relative = Relative(path);
   if (relative.empty()) return false;
   return DeleteTree(RootHandle(root), relative);
+}
+
+bool DeleteEmptyRegistryKey(RegistryRoot root, const std::string& path) {
+  const std::string relative = Relative(path);
+  if (relative.empty() || !RegistryKey::Open(root, relative).IsEmpty()) return false;
+  return RegDeleteKeyA(RootHandle(root), relative.c_str()) == ERROR_SUCCESS;
 }
 
 bool RegistryKeyExists(RegistryRoot root, const std::string& path) {

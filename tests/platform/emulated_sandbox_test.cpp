@@ -2,9 +2,13 @@
 // and the default mapping of the host file system.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
 #include "tests/support/test_folder.h"
 #ifndef _WIN32
 #include "platform/emulated/sandbox.h"
@@ -60,6 +64,73 @@ TEST(EmulatedSandbox, AttributesKeepExactlyTheBitsSet) {
   }
   ASSERT_TRUE(platform::WriteAttributes(file, 0));
   EXPECT_EQ(platform::ReadAttributes(file), platform::kAttrNormal);
+#endif
+}
+
+// Each kind of change passes the fault-injection gate once, and the change
+// chosen fails without effect while the ones after it succeed.
+TEST(EmulatedSandbox, TheChosenChangeFailsOnceAndNestedWorkCountsAsOne) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an emulation control";
+#else
+  namespace emulated = platform::emulated;
+  support::TestFolder folder;
+  const std::string& f = folder.Path();
+  support::WriteWholeFile(f + "old.txt", "old");
+  const std::string key = "Software\\TolvaneFault\\" + f.substr(f.size() - 9, 8);
+  struct Change {
+    const char* name;
+    std::function<bool()> make;
+    std::function<bool()> madeIt;
+  };
+  const std::vector<Change> changes = {
+      {"create", [&] { return platform::File::Open(f + "new.txt", platform::OpenMode::Create).IsOpen(); },
+       [&] { return platform::FileExists(f + "new.txt"); }},
+      {"folder", [&] { return platform::CreateFolder(f + "dir"); }, [&] { return platform::FolderExists(f + "dir"); }},
+      {"move", [&] { return platform::RenameFile(f + "old.txt", f + "moved.txt"); },
+       [&] { return platform::FileExists(f + "moved.txt"); }},
+      {"attributes", [&] { return platform::WriteAttributes(f + "moved.txt", platform::kAttrHidden); },
+       [&] { return platform::ReadAttributes(f + "moved.txt") == platform::kAttrHidden; }},
+      {"profile", [&] { return platform::WriteProfileEntry(f + "a.ini", "s", "k", "v"); },
+       [&] { return platform::ReadProfileString(f + "a.ini", "s", "k", "") == "v"; }},
+      {"profile delete", [&] { return platform::DeleteProfileKey(f + "a.ini", "s", "k"); },
+       [&] { return platform::ReadProfileString(f + "a.ini", "s", "k", "gone") == "gone"; }},
+      {"registry key", [&] { return platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::CurrentUser, key).IsOpen(); },
+       [&] { return platform::RegistryKeyExists(platform::RegistryRoot::CurrentUser, key); }},
+      {"registry value",
+       [&] {
+         try {
+           platform::RegistryKey::Open(platform::RegistryRoot::CurrentUser, key).WriteString("v", "x");
+           return true;
+         } catch (const platform::ERegistryException&) {
+           return false;
+         }
+       },
+       [&] { return platform::ReadRegistryString(platform::RegistryRoot::CurrentUser, key, "v") == "x"; }},
+      {"registry delete", [&] { return platform::DeleteRegistryKey(platform::RegistryRoot::CurrentUser, key); },
+       [&] { return !platform::RegistryKeyExists(platform::RegistryRoot::CurrentUser, key); }},
+      {"delete", [&] { return platform::RemoveFile(f + "new.txt"); }, [&] { return !platform::FileExists(f + "new.txt"); }},
+      {"folder delete", [&] { return platform::RemoveFolder(f + "dir"); }, [&] { return !platform::FolderExists(f + "dir"); }},
+      {"restart", [&] { return platform::RemoveAtRestart(f + "moved.txt"); },
+       [&] { return !emulated::RemovalsAtRestart().empty(); }},
+  };
+  emulated::ClearRequests();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    emulated::FailChange(1);
+    EXPECT_FALSE(change.make());
+    EXPECT_FALSE(change.madeIt());
+    EXPECT_EQ(emulated::ChangesCounted(), 1u);
+    EXPECT_TRUE(change.make()) << "only the one change fails";
+    EXPECT_TRUE(change.madeIt());
+    EXPECT_EQ(emulated::ChangesCounted(), 2u);
+  }
+  emulated::FailChange(0);
+  EXPECT_TRUE(platform::WriteFileBytes(f + "two.txt", "x"));
+  EXPECT_EQ(emulated::ChangesCounted(), 2u) << "a file made and written";
+  EXPECT_TRUE(platform::ReadFileBytes(f + "two.txt").has_value());
+  EXPECT_EQ(emulated::ChangesCounted(), 2u) << "reading changes nothing";
+  emulated::ClearRequests();
 #endif
 }
 

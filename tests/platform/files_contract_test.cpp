@@ -259,6 +259,30 @@ TEST_F(FilesContract, RenameMovesAFileUnderAFreeName) {
   EXPECT_FALSE(platform::RenameFile(At("missing.exe"), At("Other\\missing.exe")));
 }
 
+TEST_F(FilesContract, CreateNewNeverOpensAnExistingPath) {
+  File made = File::Open(At("fresh.tmp"), OpenMode::CreateNew);
+  ASSERT_TRUE(made.IsOpen());
+  EXPECT_EQ(made.Write("new", 3), 3);
+  made.Close();
+  EXPECT_FALSE(File::Open(At("fresh.tmp"), OpenMode::CreateNew).IsOpen());
+  EXPECT_EQ(support::ReadWholeFile(At("fresh.tmp")), "new");
+  ASSERT_TRUE(platform::CreateFolder(At("dir")));
+  EXPECT_FALSE(File::Open(At("dir"), OpenMode::CreateNew).IsOpen());
+  EXPECT_FALSE(File::Open(At("missing\\x.tmp"), OpenMode::CreateNew).IsOpen());
+}
+
+// The replacement itself happens only at a restart; until then both files
+// stay as they are.
+TEST_F(FilesContract, ReplacementAtRestartLeavesBothFilesUntilThen) {
+  Write("waiting.tmp", "new");
+  Write("in use.exe", "old");
+  EXPECT_TRUE(platform::ReplaceAtRestart(At("waiting.tmp"), At("in use.exe")));
+  EXPECT_EQ(support::ReadWholeFile(At("in use.exe")), "old");
+  EXPECT_EQ(support::ReadWholeFile(At("waiting.tmp")), "new");
+  // Without its source the replacement comes to nothing at the restart.
+  EXPECT_TRUE(platform::RemoveFile(At("waiting.tmp")));
+}
+
 TEST_F(FilesContract, SameFileSeesThroughSpellings) {
   ASSERT_TRUE(platform::CreateFolder(At("sub")));
   Write("sub\\a.txt", "a");

@@ -55,54 +55,41 @@ TEST_F(ProfileContract, ValuesAreCutAtTheBufferSize) {
   EXPECT_EQ(ReadProfileString(Ini(), "s", "long", ""), std::string(platform::kProfileValueBuffer - 1, 'v'));
 }
 
-TEST_F(ProfileContract, KeyListsComeInFileOrderUpToTheBufferSize) {
+TEST_F(ProfileContract, KeyListsComeInFileOrderWhateverTheirLength) {
   support::WriteWholeFile(Ini(), "[List]\r\nzeta=1\r\nAlpha=\r\nmid dle=3\r\n[Other]\r\nx=1\r\n");
   EXPECT_EQ(ReadProfileKeys(Ini(), "LIST"), (std::vector<std::string>{"zeta", "Alpha", "mid dle"}));
   EXPECT_EQ(platform::ReadProfileSections(Ini()), (std::vector<std::string>{"List", "Other"}));
   EXPECT_TRUE(platform::ReadProfileSections(folder_.Path() + "missing.ini").empty());
 
-  // 2000 names of 9 characters take 20000 bytes with their zero bytes.
+  // 20000 names of 9 characters take 200000 bytes with their zero bytes,
+  // and 3000 sections as many again.
   std::string text = "[Big]\r\n";
-  for (int i = 0; i < 2000; ++i) text += "K" + std::to_string(10000000 + i) + "=\r\n";
+  for (int i = 0; i < 20000; ++i) text += "K" + std::to_string(10000000 + i) + "=\r\n";
+  for (int i = 0; i < 3000; ++i) text += "[S" + std::to_string(10000000 + i) + "]\r\n";
   support::WriteWholeFile(Ini(), text);
   std::vector<std::string> keys = ReadProfileKeys(Ini(), "Big");
-  ASSERT_GE(keys.size(), 1638u);
-  EXPECT_EQ(keys[1637], "K10001637");
-  size_t bytes = 0;
-  for (const auto& key : keys) bytes += key.size() + 1;
-  EXPECT_LE(bytes + 1, platform::kProfileKeyListBuffer);
+  ASSERT_EQ(keys.size(), 20000u);
+  EXPECT_EQ(keys[16383], "K10016383");
+  EXPECT_EQ(keys.back(), "K10019999");
+  EXPECT_EQ(platform::ReadProfileSections(Ini()).size(), 3001u);
 }
 
-// The last name of a list that overruns the buffer, with room bytes of the
-// buffer left before it: 1637 names of 10 bytes with their zero bytes, one
-// name that brings the list to kProfileKeyListBuffer - room, then "TailName".
-TEST_F(ProfileContract, KeyListCutsTheNameThatMeetsTheBufferEnd) {
-  static_assert(platform::kProfileKeyListBuffer == 16384);
-  struct Case {
-    size_t room;
-    std::vector<std::string> tail;  // what comes back after the filler
-  };
-  const Case cases[] = {
-      {1, {}}, {2, {}}, {3, {"T"}}, {4, {"Ta"}}, {9, {"TailNam"}},
-      {10, {"TailName"}},       // one byte left after it: "After" must not come back
-      {11, {"TailName"}}, {12, {"TailName", "A"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.room);
+// A list that ends near the end of the first buffer the backend tries
+// (16384 bytes), with room bytes of it left before "TailName": 1637 names of
+// 10 bytes with their zero bytes, then one name that brings the list to
+// 16384 - room. Every name comes back, the last ones whole.
+TEST_F(ProfileContract, KeyListsNearTheFirstBufferSizeComeBackWhole) {
+  for (size_t room : {1, 2, 3, 4, 9, 10, 11, 12}) {
+    SCOPED_TRACE(room);
     std::string text = "[Big]\r\n";
-    std::vector<std::string> filler;
-    for (int i = 0; i < 1637; ++i) filler.push_back("K" + std::to_string(10000000 + i));
-    filler.push_back(std::string(13 - c.room, 'L'));
-    for (const auto& name : filler) text += name + "=\r\n";
-    text += "TailName=\r\nAfter=\r\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1637; ++i) expected.push_back("K" + std::to_string(10000000 + i));
+    expected.push_back(std::string(13 - room, 'L'));
+    expected.push_back("TailName");
+    expected.push_back("After");
+    for (const auto& name : expected) text += name + "=\r\n";
     support::WriteWholeFile(Ini(), text);
-    std::vector<std::string> expected = filler;
-    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-    std::vector<std::string> keys = ReadProfileKeys(Ini(), "Big");
-    ASSERT_EQ(keys.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 2, keys.end()),
-              std::vector<std::string>(expected.end() - 2, expected.end()));
-    EXPECT_TRUE(keys == expected);
+    EXPECT_TRUE(ReadProfileKeys(Ini(), "Big") == expected);
   }
 }
 
@@ -128,6 +115,25 @@ TEST_F(ProfileContract, RefusedWriteIsReported) {
   EXPECT_FALSE(WriteProfileEntry(Ini(), "s", "k", "changed"));
   EXPECT_EQ(ReadProfileString(Ini(), "s", "k", ""), "v");
 #endif
+}
+
+TEST_F(ProfileContract, DeletesTakeKeysAndSectionsAndLeaveTheRest) {
+  support::WriteWholeFile(Ini(), "[Keep]\r\na=1\r\n[Mixed]\r\nmine=2\r\ntheirs=3\r\n[Gone]\r\nx=4\r\ny=5\r\n[Last]\r\nz=6\r\n");
+  EXPECT_TRUE(platform::DeleteProfileKey(Ini(), "MIXED", "Mine"));
+  EXPECT_TRUE(platform::DeleteProfileKey(Ini(), "Mixed", "missing"));
+  EXPECT_TRUE(platform::DeleteProfileKey(Ini(), "Missing", "key"));
+  EXPECT_TRUE(platform::DeleteProfileSection(Ini(), "gone"));
+  EXPECT_TRUE(platform::DeleteProfileKey(Ini(), "Last", "z"));
+
+  EXPECT_EQ(platform::ReadProfileSections(Ini()), (std::vector<std::string>{"Keep", "Mixed", "Last"}));
+  EXPECT_EQ(ReadProfileKeys(Ini(), "Mixed"), std::vector<std::string>{"theirs"});
+  EXPECT_TRUE(ReadProfileKeys(Ini(), "Last").empty()) << "the emptied section stays";
+  EXPECT_EQ(ReadProfileString(Ini(), "Keep", "a", ""), "1");
+
+  const std::string missing = folder_.Path() + "missing.ini";
+  EXPECT_FALSE(platform::DeleteProfileKey(missing, "s", "k"));
+  EXPECT_FALSE(platform::DeleteProfileSection(missing, "s"));
+  EXPECT_FALSE(platform::FileExists(missing)) << "deleting makes no file";
 }
 
 TEST_F(ProfileContract, BareFileNameLivesInTheWindowsFolder) {

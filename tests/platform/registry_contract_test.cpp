@@ -84,6 +84,45 @@ TEST_F(RegistryContract, NumbersRoundTripAndReadOnlyAsNumbers) {
   EXPECT_THROW(key.ReadString("Size"), platform::ERegistryException);
 }
 
+// What a value held before a write, of any type, is put back as it was.
+TEST_F(RegistryContract, ValuesOfAnyTypeRoundTripAsStoredAndAreDeletedByName) {
+  const platform::RegistryData values[] = {
+      {platform::kRegString, std::string("text\0", 5)},
+      {platform::kRegExpandString, std::string("%PATH%\0", 7)},
+      {platform::kRegBinary, std::string("\0\x01\xff\0", 4)},
+      {platform::kRegDword, std::string("\x78\x56\x34\x12", 4)},
+      {platform::kRegBinary, ""},
+  };
+  RegistryKey key = RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, base_);
+  EXPECT_TRUE(key.IsEmpty());
+  for (size_t i = 0; i < std::size(values); ++i) key.WriteValue("v" + std::to_string(i), values[i]);
+  for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(key.ReadValue("V" + std::to_string(i)), values[i]) << i;
+  EXPECT_EQ(key.ReadValue("missing"), std::nullopt);
+  key.WriteString("", "default");
+  EXPECT_EQ(key.ReadString(""), "default");
+  EXPECT_FALSE(key.IsEmpty());
+
+  EXPECT_TRUE(key.DeleteValue("V2"));
+  EXPECT_FALSE(key.DeleteValue("v2"));
+  EXPECT_TRUE(key.DeleteValue(""));
+  EXPECT_EQ(key.ReadValue("v2"), std::nullopt);
+  EXPECT_EQ(key.ReadValue("v3"), values[3]);
+  for (size_t i : {0, 1, 3, 4}) EXPECT_TRUE(key.DeleteValue("v" + std::to_string(i)));
+  EXPECT_TRUE(key.IsEmpty());
+}
+
+TEST_F(RegistryContract, OnlyAnEmptyKeyIsDeletedAsEmpty) {
+  platform::CreateRegistryKey(RegistryRoot::CurrentUser, base_ + "\\Parent\\Child");
+  RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, base_ + "\\Valued").WriteString("kept", "1");
+  EXPECT_FALSE(platform::DeleteEmptyRegistryKey(RegistryRoot::CurrentUser, base_ + "\\Parent"));
+  EXPECT_FALSE(platform::DeleteEmptyRegistryKey(RegistryRoot::CurrentUser, base_ + "\\Valued"));
+  EXPECT_FALSE(platform::DeleteEmptyRegistryKey(RegistryRoot::CurrentUser, base_ + "\\Missing"));
+  EXPECT_TRUE(platform::DeleteEmptyRegistryKey(RegistryRoot::CurrentUser, base_ + "\\PARENT\\child"));
+  EXPECT_TRUE(platform::DeleteEmptyRegistryKey(RegistryRoot::CurrentUser, base_ + "\\Parent"));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, base_ + "\\Parent"));
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::CurrentUser, base_ + "\\Valued", "kept"), "1");
+}
+
 // Values of other types can only be put by the emulation's test control.
 TEST(EmulatedRegistry, OnlyStringTypesReadAsStrings) {
 #ifdef _WIN32
