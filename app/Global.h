@@ -49,6 +49,9 @@ struct TSetupState {
   // The text of the destination folder edit (Main_Dir): the installation
   // folder proposed by the configuration or chosen by the user.
   std::string MainDirText;
+  // Set by the install run when a file in use is replaced at the next
+  // restart: the Finished page then offers the restart.
+  bool RestartNeeded = false;
 
   platform::TStringList InstallFiles;
   platform::TStringList AutoexecLines;

@@ -19,8 +19,6 @@ struct ShellFolderKind {
   const char* fallback;  // below the Windows folder
 };
 
-constexpr size_t kCopyChunkSize = 8192;
-
 constexpr std::array<ShellFolderKind, 3> kShellFolderKinds = {{
     {"Desktop", "Desktop"},
     {"Programs", "Start Menu\\Programs"},
@@ -122,15 +120,10 @@ void CopyFileTo(const std::string& source, const std::string& destination) {
   CopyFileOnto(source, target);
 }
 
-void CopyFileOnto(const std::string& source, const std::string& target) {
+void CopyFileOnto(const std::string& source, const std::string& target, platform::OpenMode mode) {
   platform::TFileStream input(source, platform::OpenMode::ReadDenyWrite);
-  platform::TFileStream output(target, platform::OpenMode::Create);
-  std::vector<char> chunk(kCopyChunkSize);
-  size_t count = 0;
-  do {
-    count = input.Read(chunk.data(), chunk.size());
-    output.WriteBuffer(chunk.data(), count);
-  } while (count == chunk.size());
+  platform::TFileStream output(target, mode);
+  platform::CopyStream(input, output);
 }
 
 bool FileHasAttributes(const std::string& path, uint32_t bits) {

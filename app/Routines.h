@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace setup {
 
 // Cuts the text before the first delimiter off text into token; the
@@ -66,9 +68,11 @@ TFontStyles ParseFontStyles(const std::string& styleList);
 // that does not exist counts as a folder. Throws platform::EFOpenError or
 // platform::EFCreateError.
 void CopyFileTo(const std::string& source, const std::string& destination);
-// Copies the file source onto the file target, created or overwritten; throws
-// as CopyFileTo does.
-void CopyFileOnto(const std::string& source, const std::string& target);
+// Copies the file source onto the file target, created or overwritten (or,
+// with OpenMode::CreateNew, created only when it is not there); throws as
+// CopyFileTo does, and platform::EInOutError when a write fails.
+void CopyFileOnto(const std::string& source, const std::string& target,
+                  platform::OpenMode mode = platform::OpenMode::Create);
 // True when all bits are set in path's attributes; also true when path's
 // attributes cannot be read (it does not exist).
 bool FileHasAttributes(const std::string& path, uint32_t bits);

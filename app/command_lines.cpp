@@ -8,10 +8,6 @@ std::string BuildCommandLine(const std::string& programPath, const std::string& 
   return line;
 }
 
-namespace {
-
-// text in quotes; a run of backslashes before a quote, the closing one
-// included, is doubled and each quote inside gets a backslash.
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
   size_t backslashes = 0;
@@ -27,8 +23,6 @@ std::string Quoted(const std::string& text) {
   quoted.append(2 * backslashes, '\\');
   return quoted + '"';
 }
-
-}  // namespace
 
 std::string QuoteArgument(const std::string& argument) {
   if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;

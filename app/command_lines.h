@@ -29,9 +29,11 @@ std::string UninstallFolderFromCommand(const std::string& uninstallString);
 // uninstalling the installation in the folder that follows it.
 constexpr const char* kUninstallFromSwitch = "/UNINSTALLFROM=";
 
-// argument written so that a program's C runtime reads it back unchanged as
-// one argument: as it is when it holds no blank, tab or quote, else in
-// quotes, with every quote and the backslashes before a quote escaped.
+// text in quotes, so that a program's C runtime reads it back unchanged as
+// one argument: every quote inside, and each run of backslashes before a
+// quote (the closing one included), escaped.
+std::string Quoted(const std::string& text);
+// argument as it is when it holds no blank, tab or quote, else Quoted.
 std::string QuoteArgument(const std::string& argument);
 
 // The command line that starts the private copy of the setup program at

@@ -1,76 +1,89 @@
-// The uninstall log "uninstaller.cfg": an INI file in the installation folder
-// whose keys record what an installation made. Sections "Files", "Folder"
-// and "Registry" hold keys with empty values; "Name" holds "Title". Keys are
-// unique without regard to case and keep the place of their first writing.
+// The uninstall log "uninstaller.cfg": an INI file in the installation
+// folder that records exactly what the installation owns, so that the
+// uninstaller removes what it made and puts back what it changed.
+//
+// Every record lies in a key whose value is empty, as the first logs had
+// them, so older readers still read the sections they know:
+//   [Files]            a file placed, by its full path
+//   [Folder]           a folder made, ending in "\", deepest first
+//   [INI Values]       file,section,key,state[,previous value]
+//   [Registry Values]  key,name[,type:previous data in hex]
+//   [Registry Keys]    a registry key made, deepest first
+//   [Name]             Title="the application title"
+// Fields of the new sections are written with %XX for the characters a
+// profile key cannot hold (see EscapeLogField); a [Files] or [Folder] path
+// that holds one of them is written as "%" followed by the escaped path.
+// Older logs also hold folder wildcards (folder + "*.*") in [Files] and key
+// trees to erase in [Registry]; both are read, and only key trees are
+// written again, for an upgrade that carries an older log forward.
+//
+// Reading and writing the file's text happen here only, so that its
+// encoding can change in one place.
 #pragma once
 
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/registry.h"
 
 namespace config {
 
 constexpr const char* kUninstallLogName = "uninstaller.cfg";
 
-// What one log key stands for; each kind lives in one section.
-enum class TUninstallEntry {
-  ueFolderWildcard,     // Files: folder + "*.*", every file in an installed folder
-  ueSystemFile,         // Files: a file installed into one of the system folders
-  ueInstalledFile,      // Files: a file installed into a folder that was there before
-  ueCreatedDirectory,   // Folder: a folder line of finstall.cfg
-  ueInstallFolder,      // Files: installation folder + "*.*"
-  ueProgramFolder,      // Folder: a program folder below a shell folder
-  ueShortcut,           // Files: a .lnk file
-  ueIniFile,            // Files: an INI file in the Windows folder
-  ueRegistryKey,        // Registry: target + "\" + section
+// An INI value the installation set, with how the file stood before it.
+struct IniValueRecord {
+  std::string file;  // full path
+  std::string section;
+  std::string key;
+  bool fileExisted = false;
+  bool sectionExisted = false;
+  std::optional<std::string> previous;  // the value before; nullopt when the key was missing
+
+  bool operator==(const IniValueRecord& other) const = default;
 };
 
-const char* SectionOf(TUninstallEntry kind);
+// A registry value the installation set, with what it held before.
+struct RegistryValueRecord {
+  std::string key;   // root name + "\" + path below it
+  std::string name;  // "" for the key's default value
+  std::optional<platform::RegistryData> previous;  // nullopt when the value was missing
 
-// Writes a new log. Every write goes to the file at once and throws
-// platform::Exception "Unable to write to <log path>" when it is refused.
-// A key already written stands in the file, so writing it again is skipped.
-class TUninstallLogWriter {
- public:
-  // Deletes any log at path; the next write starts a new one.
-  explicit TUninstallLogWriter(std::string path);
-
-  const std::string& Path() const { return path_; }
-
-  // Writes key into kind's section with an empty value.
-  void Write(TUninstallEntry kind, const std::string& key) const;
-  // folder ends in "\"; logs folder + "*.*".
-  void WriteFolderWildcard(const std::string& folder) const;
-  void WriteSystemFile(const std::string& path) const;
-  void WriteInstalledFile(const std::string& path) const;
-  void WriteCreatedDirectory(const std::string& folder) const;
-  // installFolder ends in "\"; logs installFolder + "*.*".
-  void WriteInstallFolder(const std::string& installFolder) const;
-  void WriteProgramFolder(const std::string& folder) const;
-  void WriteShortcut(const std::string& linkPath) const;
-  // iniPath: the full path of the INI file.
-  void WriteIniFile(const std::string& iniPath) const;
-  // Logs target + "\" + section.
-  void WriteRegistryKey(const std::string& target, const std::string& section) const;
-  void WriteTitle(const std::string& title) const;
-
- private:
-  std::string path_;
-  // Section + "\n" + key of each key written, upper-cased as the file compares them.
-  mutable std::set<std::string> written_;
+  bool operator==(const RegistryValueRecord& other) const = default;
 };
 
-// A log as the uninstaller reads it: the keys of each section in file order.
-struct UninstallLogContents {
-  std::vector<std::string> Files;
-  std::vector<std::string> Folders;
-  std::vector<std::string> RegistryKeys;
-  std::string Title;
+struct UninstallLog {
+  std::vector<std::string> files;    // full paths
+  std::vector<std::string> folders;  // full paths ending in "\", deepest first
+  std::vector<IniValueRecord> iniValues;
+  std::vector<RegistryValueRecord> registryValues;
+  std::vector<std::string> registryKeys;  // root name + "\" + path, deepest first
+  // Read from older logs only: [Files] keys whose file-name part holds * or ?.
+  std::vector<std::string> folderWildcards;
+  // Older logs' [Registry] keys: target + "\" + section, each a key to erase
+  // with everything below it.
+  std::vector<std::string> registryTrees;
+  std::string title;
+
+  bool operator==(const UninstallLog& other) const = default;
+  // True when it records nothing to remove (the title aside).
+  bool RecordsNothing() const;
 };
 
-// A missing log reads as a log without entries.
-UninstallLogContents ReadUninstallLog(const std::string& path);
+// The log at path through the profile functions; a missing file reads as a
+// log without records. Keys that do not decode are skipped.
+UninstallLog ReadUninstallLog(const std::string& path);
 // The "Title" of section "Name"; empty when the log or the value is missing.
 std::string ReadUninstallTitle(const std::string& path);
+
+// The bytes of the log file that records log: sections in the order above,
+// CR LF line ends. Files and folders are written in the order given.
+std::string UninstallLogText(const UninstallLog& log);
+
+// text with every "%", ",", "=", quote, ";", "[", "]", blank, control
+// character and DEL written as %XX; and back. An ill-formed %XX reads as
+// it stands.
+std::string EscapeLogField(const std::string& text);
+std::string UnescapeLogField(const std::string& text);
 
 }  // namespace config

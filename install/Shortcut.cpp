@@ -3,6 +3,7 @@
 #include "app/Routines.h"
 #include "app/command_lines.h"
 #include "platform/files.h"
+#include "platform/exception.h"
 #include "platform/links.h"
 
 namespace install {
@@ -56,17 +57,26 @@ std::vector<LinkPlace> TShortcuts::Places(const ShellFolders& shell) const {
   return places;
 }
 
-void TShortcuts::CreateShortcuts() const {
+std::vector<LinkMade> TShortcuts::CreateShortcuts(InstallJournal& journal) const {
   platform::ShellLink link;
   link.target = RunProgram;
   link.workingFolder = setup::FolderPart(RunProgram);
   link.iconPath = IconFile;
   link.iconIndex = 0;
+  std::vector<LinkMade> made;
   for (const LinkPlace& place : Places(ShellFolders::OfThisUser(setup::GetWindowsDir()))) {
-    if (!place.programFolder.empty() && !platform::FolderExists(place.programFolder))
-      platform::CreateFolderChain(place.programFolder);
-    platform::SaveShellLink(link, place.linkPath);
+    LinkMade result{place, {}, std::nullopt};
+    if (!place.programFolder.empty()) result.foldersMade = journal.MakeFolder(place.programFolder);
+    if (platform::FolderExists(setup::FolderPart(place.linkPath))) {
+      try {
+        result.placement = journal.PlaceLink(link, place.linkPath);
+      } catch (const platform::EFCreateError&) {
+        // Skipped, as a link whose folder is missing is.
+      }
+    }
+    made.push_back(std::move(result));
   }
+  return made;
 }
 
 void TShortcuts::ReadFolderList() {

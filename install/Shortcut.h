@@ -3,9 +3,11 @@
 // Desktop, in the Start Menu and in the Quick Launch bar.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "install/install_journal.h"
 #include "install/machine_folders.h"
 #include "platform/string_list.h"
 
@@ -22,6 +24,13 @@ struct LinkPlace {
   std::string linkPath;                     // full path of the .lnk file
   std::string programFolder;                // the program folder it lies in, ending in "\"; empty when none is made
   std::vector<std::string> createdFolders;  // the program folder's chain below its shell folder, deepest first
+};
+
+// What CreateShortcuts did at one place.
+struct LinkMade {
+  LinkPlace place;
+  std::vector<std::string> foldersMade;  // outermost first
+  std::optional<Placement> placement;    // nullopt: the link could not be saved
 };
 
 class TShortcuts {
@@ -45,9 +54,11 @@ class TShortcuts {
   // given shell folders. Without a program folder name a program-folder
   // link lies in the shell folder itself.
   std::vector<LinkPlace> Places(const ShellFolders& shell) const;
-  // Saves one link to RunProgram under every place, making the program
-  // folders first; links that cannot be saved are skipped silently.
-  void CreateShortcuts() const;
+  // Saves one link to RunProgram under every place through journal, making
+  // the program folders first. A link that cannot be saved is skipped (its
+  // folder may be missing, as the Quick Launch folder often is); a program
+  // folder that cannot be made throws platform::EInOutError.
+  std::vector<LinkMade> CreateShortcuts(InstallJournal& journal) const;
   // Refills FolderList with the names in the Programs folder, links and
   // names beginning with "." left out.
   void ReadFolderList();

@@ -1,22 +1,21 @@
 #include "install/ini_reg_entries.h"
 
+#include <set>
+
 #include "app/Routines.h"
 #include "app/command_lines.h"
-#include "config/profile_view.h"
 #include "install/registry_target.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/string_list.h"
 
 namespace install {
 namespace {
 
 constexpr size_t kFieldCount = 4;
 
-void WriteRegistryValue(const IniRegEntry& entry) {
-  const RegistryTarget target = ParseRegistryTarget(entry.target);
-  const std::string keyPath = SectionKeyPath(target.path, entry.section);
-  platform::CreateRegistryKey(target.root, keyPath);
-  platform::RegistryKey::Open(target.root, keyPath).WriteString(entry.name, entry.value);
+std::string Identity(const std::string& file, const std::string& section, const std::string& name) {
+  return platform::UpperCaseAscii(file + "\n" + section + "\n" + name);
 }
 
 }  // namespace
@@ -33,36 +32,65 @@ std::string IniFilePath(const std::string& target, const std::string& windowsDir
   return platform::FullPath(target);
 }
 
-void ClearIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir, InstallScreen& screen) {
+EntryPlace PlaceOf(const IniRegEntry& entry, const std::string& windowsDir) {
+  if (IsIniEntry(entry)) return {IniFilePath(entry.target, windowsDir), entry.section, entry.name};
+  const RegistryTarget target = ParseRegistryTarget(entry.target);
+  return {"", RegistryKeyName({target.root, SectionKeyPath(target.path, entry.section)}), entry.name};
+}
+
+void EraseEarlierEntries(const platform::TStringList& entries, const std::string& windowsDir, Ownership& ownership,
+                         InstallJournal& journal, InstallScreen& screen) {
+  std::set<std::string> written;
+  for (int i = 0; i < entries.Count(); ++i) {
+    const EntryPlace place = PlaceOf(ParseIniRegEntry(entries[i]), windowsDir);
+    written.insert(Identity(place.file, place.section, place.name));
+  }
   for (int i = 0; i < entries.Count(); ++i) {
     screen.Repaint();
-    const IniRegEntry entry = ParseIniRegEntry(entries[i]);
-    if (IsIniEntry(entry))
-      platform::RemoveFile(IniFilePath(entry.target, windowsDir));
-    else
-      EraseRegistryKey(entry.target + "\\" + entry.section);
+    const EntryPlace place = PlaceOf(ParseIniRegEntry(entries[i]), windowsDir);
+    if (!place.file.empty()) {
+      for (const config::IniValueRecord& record : ownership.IniValuesIn(place.file, place.section)) {
+        if (written.count(Identity(place.file, place.section, record.key))) continue;
+        journal.PutBackIniValue(record.file, record.section, record.key,
+                                {record.fileExisted, record.sectionExisted, record.previous});
+        ownership.DropIniValue(record);
+        screen.LogAction("Put back INI value " + record.file + " [" + record.section + "] " + record.key);
+      }
+    } else {
+      for (const config::RegistryValueRecord& record : ownership.RegistryValuesIn(place.section)) {
+        if (written.count(Identity("", place.section, record.name))) continue;
+        const RegistryTarget target = ParseRegistryTarget(record.key);
+        journal.ChangeRegistryValue(target.root, target.path, record.name, record.previous);
+        ownership.DropRegistryValue(record);
+        screen.LogAction("Put back registry value " + record.key + "\\" + record.name);
+      }
+    }
   }
 }
 
-void CreateIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir,
-                         const config::TUninstallLogWriter& log, InstallScreen& screen) {
+void CreateIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir, Ownership& ownership,
+                         InstallJournal& journal, InstallScreen& screen) {
   screen.SetPhaseLine("Creating Registry Entries");
   screen.Repaint();
   for (int i = 0; i < entries.Count(); ++i) {
     screen.Repaint();
     const IniRegEntry entry = ParseIniRegEntry(entries[i]);
+    const EntryPlace place = PlaceOf(entry, windowsDir);
     screen.StepProgress();
     screen.Repaint();
-    if (IsIniEntry(entry)) {
-      const std::string file = IniFilePath(entry.target, windowsDir);
-      log.WriteIniFile(file);
-      config::ProfileView(file).WriteString(entry.section, entry.name, entry.value);
-      screen.LogAction("INI value " + file + " [" + entry.section + "] " + entry.name + "=" + entry.value);
+    if (!place.file.empty()) {
+      ownership.AddIniValue(place.file, entry.section, entry.name,
+                            journal.ChangeIniValue(place.file, entry.section, entry.name, entry.value));
+      screen.LogAction("INI value " + place.file + " [" + entry.section + "] " + entry.name + "=" + entry.value);
     } else {
-      log.WriteRegistryKey(entry.target, entry.section);
-      WriteRegistryValue(entry);
-      screen.LogAction("Registry value " + entry.target + "\\" + entry.section + "\\" + entry.name + " = " +
-                       entry.value);
+      const RegistryTarget target = ParseRegistryTarget(place.section);
+      const size_t keysBefore = journal.RegistryKeysMade().size();
+      const auto before =
+          journal.ChangeRegistryValue(target.root, target.path, entry.name, platform::RegistryString(entry.value));
+      for (size_t k = keysBefore; k < journal.RegistryKeysMade().size(); ++k)
+        ownership.AddRegistryKey(journal.RegistryKeysMade()[k]);
+      ownership.AddRegistryValue(place.section, entry.name, before);
+      screen.LogAction("Registry value " + place.section + "\\" + entry.name + " = " + entry.value);
     }
   }
 }

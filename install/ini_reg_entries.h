@@ -1,13 +1,15 @@
 // The INI and registry entries of install.cfg ("INIREG n" of section
-// "INI\Registry"): erased before the installation copies anything, written
-// and logged after the program folders. Entries of section "Autoexec.bat"
-// change no file.
+// "INI\Registry"): what an earlier installation wrote where they write is
+// put back before the installation copies anything; they are written and
+// owned after the program folders. Entries of section "Autoexec.bat" change
+// no file.
 #pragma once
 
 #include <string>
 
-#include "config/uninstall_log.h"
+#include "install/install_journal.h"
 #include "install/install_screen.h"
+#include "install/ownership.h"
 #include "platform/string_list.h"
 
 namespace install {
@@ -29,15 +31,27 @@ bool IsIniEntry(const IniRegEntry& entry);
 // current folder when relative).
 std::string IniFilePath(const std::string& target, const std::string& windowsDir);
 
-// Deletes every INI file the entries name and every registry key they write
-// (target + "\" + section), so that only this installation's values remain.
-// Failures are ignored.
-void ClearIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir, InstallScreen& screen);
+// The INI section (file, section) or registry key an entry writes, and the
+// key or value name, as the log names them.
+struct EntryPlace {
+  std::string file;     // INI: the file's full path; registry: empty
+  std::string section;  // INI: the section; registry: the key (root name + "\" + path)
+  std::string name;
+};
+EntryPlace PlaceOf(const IniRegEntry& entry, const std::string& windowsDir);
 
-// Logs each INI file ("Files") or registry key ("Registry"), then writes the
-// value as a string. A refused write throws: "Unable to write to <INI file>",
-// "Failed to create key <path>" or "Failed to set data for '<name>'".
-void CreateIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir,
-                         const config::TUninstallLogWriter& log, InstallScreen& screen);
+// Before installing: every INI value and registry value that ownership holds
+// from an earlier installation in a section or key that entries write, and
+// that no entry writes again, is put back as it was before that
+// installation (through journal) and given up. Nothing else is touched.
+void EraseEarlierEntries(const platform::TStringList& entries, const std::string& windowsDir, Ownership& ownership,
+                         InstallJournal& journal, InstallScreen& screen);
+
+// Writes each value through journal (as a string) and adds it, with the
+// registry keys made for it, to ownership. A refused write throws: "Unable
+// to write to <INI file>", "Failed to create key <path>" or "Failed to set
+// data for '<name>'".
+void CreateIniRegEntries(const platform::TStringList& entries, const std::string& windowsDir, Ownership& ownership,
+                         InstallJournal& journal, InstallScreen& screen);
 
 }  // namespace install

@@ -1,7 +1,9 @@
 #include "install/install_run.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -10,27 +12,56 @@
 #include "config/setup_config.h"
 #include "config/uninstall_log.h"
 #include "install/ini_reg_entries.h"
+#include "install/install_journal.h"
 #include "install/machine_folders.h"
+#include "install/ownership.h"
 #include "install/program_folders.h"
 #include "install/uninstall_entry.h"
-#include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/string_list.h"
 
 namespace install {
 namespace {
 
 constexpr const char* kInstallDirectoryLine = "Installation Directory,";
+constexpr const char* kNoDestination = "Unable to create directory";
 constexpr uint64_t kKilobyte = 1024;
+// Files take whole clusters of the volume; 4 KB is the common size.
+constexpr int64_t kCluster = 4096;
 
 using platform::UpperCaseAscii;
 
-// The size of each file in folder by its upper-cased name, from one listing.
-std::map<std::string, int64_t> FileSizes(const std::string& folder) {
-  std::map<std::string, int64_t> sizes;
-  for (const platform::FolderEntry& entry : platform::ListFolder(folder + "*.*"))
-    sizes[UpperCaseAscii(entry.name)] = entry.size;
-  return sizes;
+int64_t InClusters(int64_t bytes) { return (bytes + kCluster - 1) / kCluster * kCluster; }
+
+std::string Megabytes(int64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
 }
+
+// True when folder exists, or its nearest existing ancestor is a folder on a
+// drive that is there, so that the missing levels can be made.
+bool CanBeMade(const std::string& folder) {
+  for (std::string level = setup::WithTrailingBackslash(folder); !level.empty();
+       level = setup::FolderPart(level.substr(0, level.size() - 1))) {
+    const uint32_t attributes = platform::ReadAttributes(level);
+    if (attributes != platform::kInvalidAttributes) return (attributes & platform::kAttrDirectory) != 0;
+  }
+  return false;
+}
+
+std::string ReasonOf(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return "Out of memory";
+  return error.what();
+}
+
+// One file the run places.
+struct PlannedFile {
+  std::string source;  // in ExtractDir
+  std::string target;  // full path
+  FileSource how = FileSource::Copy;
+  int64_t size = 0;
+};
 
 class InstallRun {
  public:
@@ -38,38 +69,26 @@ class InstallRun {
       : state_(state),
         screen_(screen),
         windowsDir_(setup::GetWindowsDir()),
-        folders_(MachineFolders::OfThisMachine()),
-        installFolder_(setup::WithTrailingBackslash(state.MainDirText)),
-        log_(installFolder_ + config::kUninstallLogName),
-        payloadSizes_(FileSizes(state.ExtractDir)) {
+        machine_(MachineFolders::OfThisMachine()),
+        installFolder_(setup::WithTrailingBackslash(platform::FullPath(setup::WithTrailingBackslash(state.MainDirText)))),
+        logPath_(installFolder_ + config::kUninstallLogName) {
     state_.MainDirText = installFolder_;
   }
 
   void Run() {
-    MakeFolder(installFolder_);
-    ClearIniRegEntries(state_.IniRegEntries, windowsDir_, screen_);
     AddSetupFiles();
-    screen_.ResetProgress(state_.DestPaths.Count() + state_.DesktopEntries.Count() + state_.IniRegEntries.Count());
-    for (int i = 0; i < state_.DestPaths.Count(); ++i) InstallEntry(i);
-    LogInstallFolder();
-    CopyScreenPicture(state_.LogoFile);
-    CopyScreenPicture(state_.BitmapFile);
-    screen_.ShowStepMark(2);
-    screen_.Repaint();
-    screen_.SetPhaseLine("Creating Folders");
-    screen_.Repaint();
-    CreateProgramFolders(state_, windowsDir_, log_, screen_);
-    screen_.ShowStepMark(3);
-    CreateIniRegEntries(state_.IniRegEntries, windowsDir_, log_, screen_);
-    screen_.SetPhaseLine("Creating Uninstaller");
-    screen_.Repaint();
-    const std::string title = screen_.Title();
-    CreateUninstaller(title, installFolder_, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte),
-                      state_.UninstallEntry);
-    if (!title.empty()) screen_.LogAction("Uninstall entry HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(title));
-    log_.WriteTitle(title);
-    screen_.SetPhaseLine("Finished");
-    screen_.ShowFinishedPage();
+    Plan();
+    CheckBeforeChanging();
+    try {
+      Change();
+    } catch (const std::exception& error) {
+      const std::string reason = ReasonOf(error);
+      screen_.LogFailure(reason);
+      const std::vector<std::string> left = journal_.RollBack();
+      for (const std::string& line : left) screen_.LogFailure(line);
+      if (left.empty()) screen_.LogAction("Undid every change of the installation");
+      throw EInstallFailed(reason, left);
+    }
   }
 
  private:
@@ -81,112 +100,176 @@ class InstallRun {
     setup::BuildDestPaths(state_.MainDirText, state_.InstallFiles, windowsDir_, state_.DestPaths);
   }
 
-  void InstallEntry(int i) {
-    const std::string& entry = state_.DestPaths[i];
-    const std::string folder = PlacedFolder(setup::FolderPart(entry));
-    const std::string name = setup::FileNamePart(entry);
-    screen_.StepProgress();
-    screen_.Repaint();
-    if (name.empty()) return CreateDirectoryEntry(folder);
-    screen_.SetFileLine("Installing : " + name);
-    screen_.Repaint();
-    MakeFolder(folder);
-    LogPlacedFile(folder + name);
-    CopyIntoFolder(state_.ExtractDir + name, folder);
-    if (DestPathRepeats(state_.DestPaths, i, entry)) platform::RemoveFile(state_.ExtractDir + name);
+  // Every destination once, in list order, then the screen's pictures. A
+  // payload file moves at its last use unless a program the Finished page
+  // runs, or the screen, needs it again.
+  void Plan() {
+    for (const platform::FolderEntry& entry : platform::ListFolder(state_.ExtractDir + "*.*"))
+      payloadSizes_[UpperCaseAscii(entry.name)] = entry.size;
+    std::set<std::string> neededAgain;
+    for (int i = 0; i < state_.LaunchApps.Count(); ++i) neededAgain.insert(UpperCaseAscii(state_.LaunchApps[i]));
+    for (int i = 0; i < state_.DestPaths.Count(); ++i) {
+      const std::string& entry = state_.DestPaths[i];
+      const std::string name = setup::FileNamePart(entry);
+      if (setup::FolderPart(entry).empty()) throw EInstallFailed(kNoDestination, {});
+      if (!name.empty()) PlanFile(name, FolderOf(entry) + name);
+    }
+    for (const std::string* picture : {&state_.LogoFile, &state_.BitmapFile}) {
+      if (picture->empty()) continue;
+      neededAgain.insert(UpperCaseAscii(*picture));
+      PlanFile(*picture, installFolder_ + *picture);
+    }
+    std::map<std::string, size_t> lastUse;
+    for (size_t i = 0; i < planned_.size(); ++i) lastUse[UpperCaseAscii(setup::FileNamePart(planned_[i].source))] = i;
+    for (const auto& [name, index] : lastUse)
+      if (!neededAgain.count(name)) planned_[index].how = FileSource::Move;
+  }
+
+  void PlanFile(const std::string& name, const std::string& target) {
+    if (!plannedTargets_.insert(UpperCaseAscii(target)).second) return;
+    const auto size = payloadSizes_.find(UpperCaseAscii(name));
+    planned_.push_back({state_.ExtractDir + name, target, FileSource::Copy, size == payloadSizes_.end() ? 0 : size->second});
   }
 
   // The folder of a destination as a full path, so that the log names the
-  // same folder whatever the uninstaller's current folder is. A destination
-  // without a folder (a file list line without any destination) cannot be
-  // placed: it ends the run.
-  static std::string PlacedFolder(const std::string& folder) {
-    if (folder.empty()) throw platform::EInOutError("Unable to create directory");
-    return setup::IsAbsolutePath(folder) ? folder : platform::FullPath(folder);
+  // same folder whatever the uninstaller's current folder is.
+  static std::string FolderOf(const std::string& entry) {
+    return setup::WithTrailingBackslash(platform::FullPath(setup::FolderPart(entry)));
   }
 
-  void CreateDirectoryEntry(const std::string& folder) {
-    screen_.SetFileLine("Creating Directories .. ");
-    screen_.Repaint();
-    MakeFolder(folder);
-    if (!Owns(folder)) return;
-    log_.WriteCreatedDirectory(folder);
-    log_.WriteFolderWildcard(folder);
-  }
-
-  void LogPlacedFile(const std::string& path) {
-    const std::string folder = setup::FolderPart(path);
-    if (Owns(folder))
-      log_.WriteFolderWildcard(folder);
-    else if (folders_.IsSystemFolder(folder))
-      log_.WriteSystemFile(path);
-    else
-      log_.WriteInstalledFile(path);
-  }
-
-  void LogInstallFolder() {
-    if (Owns(installFolder_)) return log_.WriteInstallFolder(installFolder_);
-    log_.WriteInstalledFile(log_.Path());
-    for (const std::string* picture : {&state_.LogoFile, &state_.BitmapFile})
-      if (!picture->empty()) log_.WriteInstalledFile(installFolder_ + *picture);
-  }
-
-  void CopyScreenPicture(const std::string& name) {
-    if (!name.empty()) CopyIntoFolder(state_.ExtractDir + name, installFolder_);
-  }
-
-  void CopyIntoFolder(const std::string& source, const std::string& folder) {
-    try {
-      setup::CopyFileTo(source, folder);
-      installedBytes_ += static_cast<uint64_t>(payloadSizes_[UpperCaseAscii(setup::FileNamePart(source))]);
-      screen_.LogAction("Copied " + folder + setup::FileNamePart(source));
-    } catch (const platform::Exception& error) {
-      // A file that cannot be copied is not installed; the run goes on.
-      screen_.LogFailure(error.Message());
+  // Nothing has changed yet: a folder that cannot be made or a volume
+  // without room ends the run here.
+  void CheckBeforeChanging() const {
+    std::vector<std::string> folders = {installFolder_};
+    for (int i = 0; i < state_.DestPaths.Count(); ++i) folders.push_back(FolderOf(state_.DestPaths[i]));
+    for (const std::string& folder : folders)
+      if (!CanBeMade(folder)) throw EInstallFailed("Cannot create folder " + folder, {});
+    std::map<std::string, int64_t> needed;  // by volume root
+    const std::string payloadVolume = UpperCaseAscii(platform::VolumeRoot(platform::FullPath(state_.ExtractDir)));
+    for (const PlannedFile& file : planned_) {
+      const std::string volume = UpperCaseAscii(platform::VolumeRoot(file.target));
+      if (file.how == FileSource::Copy || volume != payloadVolume) needed[volume] += InClusters(file.size);
+      needed[UpperCaseAscii(platform::VolumeRoot(logPath_))] += static_cast<int64_t>(file.target.size()) + 3;
+    }
+    needed[UpperCaseAscii(platform::VolumeRoot(logPath_))] += kCluster;
+    for (const auto& [volume, bytes] : needed) {
+      const int64_t free = platform::FreeBytes(volume);
+      if (free >= 0 && free < bytes)
+        throw EInstallFailed("Not enough free space on " + volume + ": " + Megabytes(bytes) + " needed, " +
+                                 Megabytes(free) + " free",
+                             {});
     }
   }
 
-  // Makes folder with its missing parents, once, and remembers those this run made.
-  // The parents are logged, deepest first, as folders to remove when empty;
-  // the folder itself is logged by the entry that needs it.
-  void MakeFolder(const std::string& folder) {
-    if (!made_.insert(UpperCaseAscii(setup::WithTrailingBackslash(folder))).second) return;
-    std::vector<std::string> missing;
-    for (std::string level = setup::WithTrailingBackslash(folder); !level.empty() && !platform::FolderExists(level);
-         level = setup::FolderPart(level.substr(0, level.size() - 1)))
-      missing.push_back(level);
-    if (missing.empty()) return;
-    if (!platform::CreateFolderChain(folder)) return screen_.LogFailure("Cannot create folder " + folder);
-    for (auto level = missing.rbegin(); level != missing.rend(); ++level) screen_.LogAction("Made folder " + *level);
-    for (const std::string& level : missing) created_.insert(UpperCaseAscii(level));
-    for (size_t i = 1; i < missing.size(); ++i)
-      if (Owns(missing[i])) log_.WriteCreatedDirectory(missing[i]);
+  void Change() {
+    TakeOverEarlierLog();
+    MakeOwnedFolder(installFolder_);
+    EraseEarlierEntries(state_.IniRegEntries, windowsDir_, ownership_, journal_, screen_);
+    screen_.ResetProgress(state_.DestPaths.Count() + state_.DesktopEntries.Count() + state_.IniRegEntries.Count());
+    size_t next = 0;
+    for (int i = 0; i < state_.DestPaths.Count(); ++i) InstallEntry(state_.DestPaths[i], next);
+    for (; next < planned_.size(); ++next) Place(planned_[next]);  // the pictures
+    screen_.ShowStepMark(2);
+    screen_.Repaint();
+    screen_.SetPhaseLine("Creating Folders");
+    screen_.Repaint();
+    if (CreateProgramFolders(state_, windowsDir_, ownership_, journal_, screen_)) state_.RestartNeeded = true;
+    screen_.ShowStepMark(3);
+    CreateIniRegEntries(state_.IniRegEntries, windowsDir_, ownership_, journal_, screen_);
+    screen_.SetPhaseLine("Creating Uninstaller");
+    screen_.Repaint();
+    const std::string title = screen_.Title();
+    CreateUninstaller(title, installFolder_, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte),
+                      state_.UninstallEntry, journal_);
+    if (!title.empty()) screen_.LogAction("Uninstall entry HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(title));
+    WriteLog(title);
+    for (const std::string& line : journal_.Commit()) screen_.LogFailure(line);
+    screen_.SetPhaseLine("Finished");
+    screen_.ShowFinishedPage();
   }
 
-  // A folder this run created that no one else shares.
-  bool Owns(const std::string& folder) const {
-    return created_.count(UpperCaseAscii(setup::WithTrailingBackslash(folder))) && !folders_.IsShared(folder);
+  // What an earlier installation in this folder owned stays owned, as far
+  // as it is still there.
+  void TakeOverEarlierLog() {
+    if (!platform::FileExists(logPath_)) return;
+    const config::UninstallLog earlier = config::ReadUninstallLog(logPath_);
+    screen_.LogAction("Takes over the installation recorded in " + logPath_ +
+                      (earlier.title.empty() ? "" : " (" + earlier.title + ")"));
+    for (const std::string& wildcard : ownership_.CarryForward(earlier, installFolder_, machine_))
+      screen_.LogAction("Skipped " + wildcard + ": a wildcard outside the installation folder");
+  }
+
+  void InstallEntry(const std::string& entry, size_t& next) {
+    const std::string folder = FolderOf(entry);
+    const std::string name = setup::FileNamePart(entry);
+    screen_.StepProgress();
+    screen_.Repaint();
+    if (name.empty()) {
+      screen_.SetFileLine("Creating Directories .. ");
+      screen_.Repaint();
+      return MakeOwnedFolder(folder);
+    }
+    screen_.SetFileLine("Installing : " + name);
+    screen_.Repaint();
+    MakeOwnedFolder(folder);
+    // A destination listed again was placed at its first listing.
+    if (next < planned_.size() && platform::SameTextAscii(planned_[next].target, folder + name))
+      Place(planned_[next++]);
+  }
+
+  void Place(const PlannedFile& file) {
+    Placement placement;
+    try {
+      placement = journal_.PlaceFile(file.source, file.target, file.how);
+    } catch (const platform::EFOpenError& error) {
+      // A payload file that is missing is not installed; the run goes on.
+      return screen_.LogFailure(error.Message());
+    }
+    if (placement == Placement::Kept) return screen_.LogFailure("Kept read-only " + file.target);
+    ownership_.AddFile(file.target);
+    installedBytes_ += static_cast<uint64_t>(file.size);
+    if (placement == Placement::AtRestart) {
+      state_.RestartNeeded = true;
+      screen_.LogAction("Replaced at the next restart: " + file.target);
+    } else {
+      screen_.LogAction("Installed " + file.target);
+    }
+  }
+
+  void MakeOwnedFolder(const std::string& folder) {
+    if (!madeOrFound_.insert(UpperCaseAscii(folder)).second) return;
+    for (const std::string& level : journal_.MakeFolder(folder)) {
+      ownership_.AddFolder(level);
+      screen_.LogAction("Made folder " + level);
+    }
+  }
+
+  // The log records itself, so that the uninstaller removes it too.
+  void WriteLog(const std::string& title) {
+    ownership_.AddFile(logPath_);
+    try {
+      if (journal_.PlaceBytes(config::UninstallLogText(ownership_.Log(title)), logPath_) == Placement::Placed) return;
+    } catch (const platform::Exception&) {
+    }
+    throw platform::Exception("Unable to write to " + logPath_);
   }
 
   setup::TSetupState& state_;
   InstallScreen& screen_;
   const std::string windowsDir_;
-  const MachineFolders folders_;
+  const MachineFolders machine_;
   const std::string installFolder_;
-  const config::TUninstallLogWriter log_;
+  const std::string logPath_;
+  InstallJournal journal_;
+  Ownership ownership_;
   std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name
-  std::set<std::string> created_;                // upper-cased, ending in "\"
-  std::set<std::string> made_;                   // folders made or found by MakeFolder, likewise
+  std::vector<PlannedFile> planned_;
+  std::set<std::string> plannedTargets_;  // upper-cased
+  std::set<std::string> madeOrFound_;     // folders made or found, upper-cased with "\"
   uint64_t installedBytes_ = 0;
 };
 
 }  // namespace
-
-bool DestPathRepeats(const platform::TStringList& destPaths, int index, const std::string& path) {
-  for (int i = index + 1; i < destPaths.Count(); ++i)
-    if (destPaths[i] == path) return true;
-  return false;
-}
 
 void RunInstallation(setup::TSetupState& state, InstallScreen& screen) {
   screen.ShowStepMark(1);

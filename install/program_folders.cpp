@@ -10,20 +10,23 @@ namespace {
 constexpr size_t kDesktopFieldCount = 8;
 constexpr int kRowsPerEntry = 3;
 
-void LogPlaces(const TShortcuts& shortcuts, const ShellFolders& shell, const config::TUninstallLogWriter& log) {
-  for (const LinkPlace& place : shortcuts.Places(shell)) {
-    for (const std::string& folder : place.createdFolders) log.WriteProgramFolder(folder);
-    log.WriteShortcut(place.linkPath);
-  }
-}
-
-// Links that could not be saved were skipped; the log tells which.
-void LogLinksMade(const TShortcuts& shortcuts, const ShellFolders& shell, InstallScreen& screen) {
-  for (const LinkPlace& place : shortcuts.Places(shell)) {
-    if (platform::FileExists(place.linkPath))
-      screen.LogAction("Link " + place.linkPath + " -> " + shortcuts.RunProgram);
-    else
-      screen.LogFailure("Cannot save link " + place.linkPath);
+// Links that could not be saved were skipped; the setup's log tells which.
+void OwnLinks(const std::vector<LinkMade>& links, const std::string& runProgram, Ownership& ownership,
+              InstallScreen& screen, bool& restartNeeded) {
+  for (const LinkMade& link : links) {
+    for (const std::string& folder : link.foldersMade) {
+      ownership.AddFolder(folder);
+      screen.LogAction("Made folder " + folder);
+    }
+    if (!link.placement) {
+      screen.LogFailure("Cannot save link " + link.place.linkPath);
+    } else if (*link.placement == Placement::Kept) {
+      screen.LogFailure("Kept read-only " + link.place.linkPath);
+    } else {
+      ownership.AddFile(link.place.linkPath);
+      screen.LogAction("Link " + link.place.linkPath + " -> " + runProgram);
+      if (*link.placement == Placement::AtRestart) restartNeeded = true;
+    }
   }
 }
 
@@ -48,20 +51,19 @@ void LoadShortcutEntry(const setup::TSetupState& state, const std::string& windo
   shortcuts.IconFile = entry.iconFile.empty() ? "" : state.MainDirText + entry.iconFile;
 }
 
-void CreateProgramFolders(const setup::TSetupState& state, const std::string& windowsDir,
-                          const config::TUninstallLogWriter& log, InstallScreen& screen) {
+bool CreateProgramFolders(const setup::TSetupState& state, const std::string& windowsDir, Ownership& ownership,
+                          InstallJournal& journal, InstallScreen& screen) {
+  bool restartNeeded = false;
   TShortcuts shortcuts;
-  const ShellFolders shell = ShellFolders::OfThisUser(windowsDir);
   for (int i = 0; i < state.DesktopEntries.Count(); ++i) {
     screen.StepProgress();
     screen.Repaint();
     LoadShortcutEntry(state, windowsDir, i, screen, shortcuts);
-    LogPlaces(shortcuts, shell, log);
     screen.SetFoldersLine("Folders: " + shortcuts.ProgramName);
-    shortcuts.CreateShortcuts();
-    LogLinksMade(shortcuts, shell, screen);
+    OwnLinks(shortcuts.CreateShortcuts(journal), shortcuts.RunProgram, ownership, screen, restartNeeded);
     screen.Repaint();
   }
+  return restartNeeded;
 }
 
 }  // namespace install

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "app/Global.h"
-#include "config/uninstall_log.h"
 #include "install/Shortcut.h"
+#include "install/install_journal.h"
 #include "install/install_screen.h"
+#include "install/ownership.h"
 
 namespace install {
 
@@ -28,9 +29,10 @@ DesktopEntry ParseDesktopEntry(const std::string& line);
 void LoadShortcutEntry(const setup::TSetupState& state, const std::string& windowsDir, int i,
                        const InstallScreen& screen, TShortcuts& shortcuts);
 
-// For every Desktop entry: steps the progress bar, logs the program folders
-// (deepest first) and links the entry makes, and makes them.
-void CreateProgramFolders(const setup::TSetupState& state, const std::string& windowsDir,
-                          const config::TUninstallLogWriter& log, InstallScreen& screen);
+// For every Desktop entry: steps the progress bar, makes the program folders
+// and links through journal, and adds the folders made and the links placed
+// to ownership. True when a link replaces one in use at the next restart.
+bool CreateProgramFolders(const setup::TSetupState& state, const std::string& windowsDir, Ownership& ownership,
+                          InstallJournal& journal, InstallScreen& screen);
 
 }  // namespace install

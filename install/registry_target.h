@@ -23,10 +23,24 @@ RegistryTarget ParseRegistryTarget(const std::string& path);
 // target.path + "\" + section, or section alone when the path is empty.
 std::string SectionKeyPath(const std::string& targetPath, const std::string& section);
 
-// Deletes the key path names, with everything below it, unless it is a key
-// directly below a root (no text after its first backslash): such a key is
-// never the setup's own. True when a key was deleted; failures are
-// otherwise ignored.
+// The key of target as a log names it: the root's own name, "\", the path.
+std::string RegistryKeyName(const RegistryTarget& target);
+
+// True when every name of the key path is a name: not empty, "." or "..".
+bool IsPlainKeyPath(const std::string& path);
+
+// True for a key that Windows or other programs share, which no
+// installation may erase with everything below it: any key outside the
+// Software keys of HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER, Software
+// itself and the keys directly below it (a vendor's key), Software\Microsoft
+// and Software\Classes with everything below them (the Run keys among
+// them), the same below Software\Wow6432Node, and any path with an empty,
+// "." or ".." name. Names compare without regard to case.
+bool IsSharedRegistryKey(const RegistryTarget& target);
+
+// Deletes the key path names (a root and a path, as ParseRegistryTarget
+// reads it), with everything below it, unless IsSharedRegistryKey. True when
+// a key was deleted; failures are otherwise ignored.
 bool EraseRegistryKey(const std::string& path);
 
 }  // namespace install

@@ -13,37 +13,37 @@ std::string InstallDateText(const platform::LocalTime& date) {
   return text;
 }
 
-namespace {
-
-void WriteUnlessEmpty(platform::RegistryKey& key, const std::string& name, const std::string& value) {
-  if (!value.empty()) key.WriteString(name, value);
+std::string UninstallCommand(const std::string& setupProgram, const std::string& title) {
+  return setup::BuildCommandLine(setupProgram, setup::Quoted(title));
 }
 
-}  // namespace
-
 std::string QuietUninstallCommand(const std::string& setupProgram, const std::string& title) {
-  return setup::BuildCommandLine(setupProgram, "/VERYSILENT " + title);
+  return setup::BuildCommandLine(setupProgram, "/VERYSILENT " + setup::Quoted(title));
 }
 
 void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes,
-                       const setup::UninstallEntryDetails& details) {
+                       const setup::UninstallEntryDetails& details, InstallJournal& journal) {
   if (title.empty()) return;
-  platform::RegistryKey key =
-      platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::LocalMachine, UninstallKeyPath(title));
-  if (!key.IsOpen()) return;
   const std::string setupProgram = installFolder + kSetupProgramName;
-  key.WriteString("DisplayName", title);
-  key.WriteString("UninstallString", setup::BuildCommandLine(setupProgram, title));
-  key.WriteString("QuietUninstallString", QuietUninstallCommand(setupProgram, title));
-  key.WriteString("InstallLocation", installFolder);
-  key.WriteString("DisplayIcon", setupProgram);
-  key.WriteInteger("NoModify", 1);
-  key.WriteInteger("NoRepair", 1);
-  key.WriteInteger("EstimatedSize", installedKilobytes);
-  key.WriteString("InstallDate", InstallDateText(platform::CurrentLocalTime()));
-  WriteUnlessEmpty(key, "Publisher", details.Publisher);
-  WriteUnlessEmpty(key, "DisplayVersion", details.DisplayVersion);
-  WriteUnlessEmpty(key, "HelpLink", details.HelpLink);
+  const auto write = [&](const std::string& name, const std::optional<platform::RegistryData>& data) {
+    journal.ChangeRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(title), name, data);
+  };
+  const auto text = [](const std::string& value) { return platform::RegistryString(value); };
+  const auto textUnlessEmpty = [&](const std::string& value) {
+    return value.empty() ? std::nullopt : std::optional<platform::RegistryData>(text(value));
+  };
+  write("DisplayName", text(title));
+  write("UninstallString", text(UninstallCommand(setupProgram, title)));
+  write("QuietUninstallString", text(QuietUninstallCommand(setupProgram, title)));
+  write("InstallLocation", text(installFolder));
+  write("DisplayIcon", text(setupProgram));
+  write("NoModify", platform::RegistryNumber(1));
+  write("NoRepair", platform::RegistryNumber(1));
+  write("EstimatedSize", platform::RegistryNumber(installedKilobytes));
+  write("InstallDate", text(InstallDateText(platform::CurrentLocalTime())));
+  write("Publisher", textUnlessEmpty(details.Publisher));
+  write("DisplayVersion", textUnlessEmpty(details.DisplayVersion));
+  write("HelpLink", textUnlessEmpty(details.HelpLink));
 }
 
 }  // namespace install

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/setup.h"
+#include "install/install_journal.h"
 #include "platform/clock.h"
 
 namespace install {
@@ -18,19 +19,23 @@ constexpr const char* kSetupProgramName = "setup.exe";
 // "yyyymmdd", as the Uninstall entry's "InstallDate".
 std::string InstallDateText(const platform::LocalTime& date);
 
-// The command line that uninstalls without any window: the quoted setup
-// program, "/VERYSILENT" and the title.
+// The command line that uninstalls through the Uninstall entry: the quoted
+// setup program and the quoted title, so that blanks, a double blank or a
+// "/" in it come back as they are.
+std::string UninstallCommand(const std::string& setupProgram, const std::string& title);
+// The same without any window: "/VERYSILENT" before the title.
 std::string QuietUninstallCommand(const std::string& setupProgram, const std::string& title);
 
-// Writes the entry of title: "DisplayName", "UninstallString" (the quoted
-// installed setup program and the title), "QuietUninstallString" (see
-// QuietUninstallCommand), "InstallLocation", "DisplayIcon", "NoModify" and
-// "NoRepair" (1), "EstimatedSize" (installedKilobytes), "InstallDate"
-// (today), and "Publisher", "DisplayVersion" and "HelpLink" from details
-// when they are not empty. installFolder ends in "\". Nothing is written when
-// the key cannot be opened or the title is empty (the entry would be the
-// Uninstall key itself). A refused value throws "Failed to set data for '<name>'".
+// Writes the entry of title through journal: "DisplayName",
+// "UninstallString" and "QuietUninstallString" (see the commands above),
+// "InstallLocation", "DisplayIcon", "NoModify" and "NoRepair" (1),
+// "EstimatedSize" (installedKilobytes), "InstallDate" (today), and
+// "Publisher", "DisplayVersion" and "HelpLink" from details; one of these
+// three that is empty is deleted, so that no earlier version's value stays.
+// installFolder ends in "\". Nothing is written when the title is empty (the
+// entry would be the Uninstall key itself). A key that cannot be made or a
+// value refused throws platform::ERegistryException.
 void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes,
-                       const setup::UninstallEntryDetails& details);
+                       const setup::UninstallEntryDetails& details, InstallJournal& journal);
 
 }  // namespace install

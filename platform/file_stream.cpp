@@ -6,7 +6,7 @@ namespace platform {
 TFileStream::TFileStream(const std::string& path, OpenMode mode)
     : path_(path), file_(File::Open(path, mode)) {
   if (!file_.IsOpen()) {
-    if (mode == OpenMode::Create) throw EFCreateError(path);
+    if (mode == OpenMode::Create || mode == OpenMode::CreateNew) throw EFCreateError(path);
     throw EFOpenError(path);
   }
 }

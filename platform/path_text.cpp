@@ -1,5 +1,7 @@
 #include "platform/path_text.h"
 
+#include "platform/string_list.h"
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,22 @@ std::string WithTrailingBackslash(const std::string& folder) {
 bool IsAbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '\\') return true;
   return path.size() >= 2 && path[1] == ':';
+}
+
+std::string VolumeRoot(const std::string& fullPath) {
+  if (fullPath.size() >= 3 && fullPath[1] == ':' && fullPath[2] == '\\') return fullPath.substr(0, 3);
+  if (fullPath.rfind("\\\\", 0) != 0) return "";
+  const size_t share = fullPath.find('\\', 2);
+  if (share == std::string::npos || share == 2) return "";
+  const size_t end = fullPath.find('\\', share + 1);
+  if (end == share + 1) return "";
+  return end == std::string::npos ? fullPath + "\\" : fullPath.substr(0, end + 1);
+}
+
+bool IsInFolder(const std::string& fullPath, const std::string& folder) {
+  const std::string inner = WithTrailingBackslash(fullPath);
+  const std::string outer = WithTrailingBackslash(folder);
+  return !outer.empty() && inner.size() >= outer.size() && SameTextAscii(inner.substr(0, outer.size()), outer);
 }
 
 }  // namespace platform

@@ -14,5 +14,12 @@ std::string FolderPart(const std::string& path);
 std::string WithTrailingBackslash(const std::string& folder);
 // True for "X:..." and "\..." paths (drive paths, root-relative and UNC paths).
 bool IsAbsolutePath(const std::string& path);
+// The root of the volume a full path lies on, ending in "\": "C:\" for
+// "C:\x\y", "\\server\share\" for "\\server\share\x"; empty for any other path.
+std::string VolumeRoot(const std::string& fullPath);
+// True when the full path lies in folder (ending in "\") or below it, or is
+// folder itself with or without its "\"; letters A to Z compare without
+// regard to case.
+bool IsInFolder(const std::string& fullPath, const std::string& folder);
 
 }  // namespace platform

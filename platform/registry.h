@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/exception.h"
+#include "platform/little_endian.h"
 
 namespace platform {
 
@@ -45,6 +46,15 @@ struct RegistryData {
 
   bool operator==(const RegistryData& other) const = default;
 };
+
+// text as Windows stores a REG_SZ value: with its terminating zero byte.
+inline RegistryData RegistryString(const std::string& text) { return {kRegString, text + '\0'}; }
+// value as a REG_DWORD: four bytes, lowest first.
+inline RegistryData RegistryNumber(uint32_t value) {
+  std::string bytes(4, '\0');
+  PutLittleEndian(reinterpret_cast<uint8_t*>(bytes.data()), value, bytes.size());
+  return {kRegDword, bytes};
+}
 
 // An open registry key; closes itself on destruction.
 class RegistryKey {

@@ -11,6 +11,12 @@ void TStream::ReadBuffer(void* buffer, size_t count) {
   if (count != 0 && Read(buffer, count) != count) throw EInOutError("Stream read error");
 }
 
+void CopyStream(TStream& from, TStream& to) {
+  constexpr size_t kChunk = 256 * 1024;
+  std::vector<char> chunk(kChunk);
+  for (size_t count; (count = from.Read(chunk.data(), chunk.size())) > 0;) to.WriteBuffer(chunk.data(), count);
+}
+
 void TStream::WriteBuffer(const void* buffer, size_t count) {
   if (count != 0 && Write(buffer, count) != count) throw EInOutError("Stream write error");
 }

@@ -33,6 +33,10 @@ class TStream {
   void WriteBuffer(const void* buffer, size_t count);
 };
 
+// Copies from's bytes from its position to its end onto to; throws as the
+// streams' reads and writes do.
+void CopyStream(TStream& from, TStream& to);
+
 // A stream over a growable block of memory.
 class TMemoryStream : public TStream {
  public:

@@ -3,8 +3,9 @@
 // notebook of eight pages over a button bar:
 //   0 page1 (welcome)     1 Page2 (licence)      2 Page3 (destination folder)
 //   3 Page4 (shortcuts)   4 ReadyToInstall       5 install (progress)
-//   6 Finished            7 Uninstaller
-// Install mode walks pages FirstPage to 6; uninstall mode shows page 7 only.
+//   6 Finished            7 Uninstaller          8 Failed
+// Install mode walks pages FirstPage to 6; uninstall mode shows page 7 only;
+// a run that fails ends on page 8.
 // The install run, the finish actions and the uninstall run are wired in
 // through RunInstallation, FinishActions and UninstallRun.
 #pragma once
@@ -39,10 +40,12 @@ enum PageIndex {
   kInstallPage = 5,
   kFinishedPage = 6,
   kUninstallPage = 7,
+  kFailedPage = 8,
 };
 
 constexpr const char* kNoUninstallInfoTitle = "No Uninstall Information Found!!";
 constexpr const char* kExitCaption = "EXIT";
+constexpr const char* kNothingChangedText = "Nothing was changed on this computer.";
 
 class TDisplayScreen {
  public:
@@ -97,6 +100,14 @@ class TDisplayScreen {
 
   // Lets pending window messages through so that the window repaints.
   void ProcessMessages() { application_.ProcessMessages(); }
+
+  // The failure page: heading (such as "Installation Failed:"), the
+  // reason, and what became of the machine; its button closes the window.
+  // The run's outcome is a failure, and the setup's log gets the reason.
+  void ShowFailure(const std::string& heading, const std::string& reason, const std::string& outcome);
+  // Runs a click's work; an error it raises takes the run's failure path
+  // instead of leaving the window procedure.
+  void Guarded(const std::function<void()>& work);
 
   int FirstPage = 0;
   bool NoLicenseText = false;
@@ -172,6 +183,11 @@ class TDisplayScreen {
   // The uninstall run's status texts, under "Status:" and the progress bar.
   ui::Label* UninstallStatus;
   std::array<ui::Picture*, 4> UninstallMarks;
+  // Page 8.
+  ui::Label* FailedHeading;
+  ui::Label* FailedReason;
+  ui::Label* FailedOutcome;
+  ui::Button* FailedClose;
 
   install::TWinReboot WinReboot1;
 
@@ -187,6 +203,7 @@ class TDisplayScreen {
   void BuildInstallPage(ui::NotebookPage& page);
   void BuildFinishedPage(ui::NotebookPage& page);
   void BuildUninstallPage(ui::NotebookPage& page);
+  void BuildFailedPage(ui::NotebookPage& page);
   void CreateStepMarks();
   void WireEvents();
 
@@ -199,6 +216,7 @@ class TDisplayScreen {
   void EnterInstallPage();
   void EnterFinishedPage();
   void EnterUninstallPage();
+  void EnterFailedPage();
   void CentreWizard();
   void ShowNavigation();
   void EnterPage();

@@ -21,6 +21,9 @@ namespace {
 constexpr const char* kLicenseFileName = "license.txt";
 constexpr const char* kUninstallBottomLine = "Tolvane Uninstaller | Dunmoor, Inc.";
 constexpr const char* kExitHint = "No Uninstall Info. Click here to Exit.";
+constexpr const char* kInstalledText = "The installation itself is complete.";
+constexpr const char* kUninstallStoppedText =
+    "The uninstall stopped here; the setup's log names each file it removed.";
 constexpr int kLastPage = kUninstallPage;
 constexpr int kBottomLineGap = 15;
 constexpr ui::Size kInstallWizardSize = {300, 130};
@@ -82,6 +85,9 @@ void TDisplayScreen::LoadLicense() {
   }
 }
 
+// Started in an installation folder, the program uninstalls that folder's
+// installation, whatever another installation of the same title registered;
+// started elsewhere with a title, it follows the title's Uninstall entry.
 void TDisplayScreen::ShowUninstallPage() {
   LoadSetupConfig(state_.SourceDir);
   GoToPage(kUninstallPage);
@@ -89,13 +95,10 @@ void TDisplayScreen::ShowUninstallPage() {
   const std::string currentDir = setup::WithTrailingBackslash(platform::CurrentFolder());
   std::string title = setup::JoinArguments(args_);
   UninstallDir = currentDir;
-  if (platform::FileExists(UninstallDir + config::kUninstallLogName)) {
-    title = config::ReadUninstallTitle(UninstallDir + config::kUninstallLogName);
-  }
-  UninstallDir = setup::RegisteredInstallFolder(title);
-  if (title.empty()) {
-    UninstallDir = currentDir;
-    title = config::ReadUninstallTitle(UninstallDir + config::kUninstallLogName);
+  if (platform::FileExists(currentDir + config::kUninstallLogName)) {
+    title = config::ReadUninstallTitle(currentDir + config::kUninstallLogName);
+  } else if (!title.empty()) {
+    UninstallDir = setup::RegisteredInstallFolder(title);
   }
   UninstallTitle = title;
   TextInfo1->SetCaption(title);
@@ -218,6 +221,9 @@ void TDisplayScreen::EnterPage() {
     case kUninstallPage:
       EnterUninstallPage();
       break;
+    case kFailedPage:
+      EnterFailedPage();
+      break;
     default:
       break;
   }
@@ -260,6 +266,11 @@ void TDisplayScreen::EnterInstallPage() {
 
 void TDisplayScreen::EnterFinishedPage() {
   RxLabel3->SetCaption(TextInfo1->Caption());
+  if (state_.RestartNeeded) {
+    // A file in use waits for the restart to be replaced.
+    reboot->Show();
+    reboot->SetChecked(true);
+  }
   LaunchIt->SetCaption(setup::ExpandPathMacros(state_.LaunchApplication, state_.MainDirText, windowsDir_));
   ProcessMessages();
   Panel1->Hide();
@@ -276,6 +287,41 @@ void TDisplayScreen::EnterUninstallPage() {
   CentreWizard();
   ProcessMessages();
   form_->Repaint();
+}
+
+void TDisplayScreen::EnterFailedPage() {
+  Panel1->Hide();
+  Wizard->SetSize(kFinishedWizardSize.Width, kFinishedWizardSize.Height);
+  CentreWizard();
+  ProcessMessages();
+  form_->Repaint();
+}
+
+void TDisplayScreen::ShowFailure(const std::string& heading, const std::string& reason, const std::string& outcome) {
+  Outcome = setup::kExitFailed;
+  state_.Log.Failure(reason);
+  FailedHeading->SetCaption(heading);
+  FailedReason->SetCaption(reason);
+  FailedOutcome->SetCaption(outcome);
+  GoToPage(kFailedPage);
+}
+
+// The install run undoes itself (see wizard/run_screens.cpp), so an error
+// of any other click leaves no half-made installation behind.
+void TDisplayScreen::Guarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    if (form_->Closed()) {
+      Outcome = setup::kExitFailed;
+      return state_.Log.Failure(error.what());
+    }
+    if (state_.UninstallMode)
+      ShowFailure("Uninstall Failed:", error.what(), kUninstallStoppedText);
+    else
+      ShowFailure("Setup Failed:", error.what(),
+                  Notebook1->PageIndex() == kFinishedPage ? kInstalledText : kNothingChangedText);
+  }
 }
 
 void TDisplayScreen::CentreWizard() {

@@ -124,15 +124,25 @@ void WizardUninstallScreen::LogAction(const std::string& text) { screen_.State()
 
 void WizardUninstallScreen::LogFailure(const std::string& text) { LogRunFailure(screen_, text); }
 
+namespace {
+
+// What a failed installation left: nothing, or what could not be undone.
+std::string UndoneText(const install::EInstallFailed& failure) {
+  if (failure.NotUndone().empty()) return kNothingChangedText;
+  const size_t more = failure.NotUndone().size() - 1;
+  return "Not everything could be undone: " + failure.NotUndone().front() +
+         (more ? " and " + std::to_string(more) + " more, which the setup's log names." : ".");
+}
+
+}  // namespace
+
 void WireRuns(TDisplayScreen& screen) {
   screen.RunInstallation = [&screen] {
     WizardInstallScreen page(screen);
     try {
       install::RunInstallation(screen.State(), page);
-    } catch (const platform::Exception& error) {
-      // The run ends where it stands; what it made stays.
-      screen.Outcome = setup::kExitFailed;
-      screen.Application().GetBackend().ShowMessage(error.Message());
+    } catch (const install::EInstallFailed& failure) {
+      screen.ShowFailure("Installation Failed:", failure.Message(), UndoneText(failure));
     }
   };
   screen.FinishActions = [&screen] {

@@ -152,6 +152,7 @@ void TDisplayScreen::BuildPages() {
   BuildInstallPage(Notebook1->AddPage("install"));
   BuildFinishedPage(Notebook1->AddPage("Finished"));
   BuildUninstallPage(Notebook1->AddPage("Uninstaller"));
+  BuildFailedPage(Notebook1->AddPage("Failed"));
 }
 
 void TDisplayScreen::BuildWelcomePage(ui::NotebookPage& page) {
@@ -249,6 +250,14 @@ void TDisplayScreen::BuildUninstallPage(ui::NotebookPage& page) {
   UninstallStatus->SetFont(kPageFont);
 }
 
+void TDisplayScreen::BuildFailedPage(ui::NotebookPage& page) {
+  PlaceSidePicture(page, ui::kFinishedSidePicture);
+  FailedHeading = &PlaceLabel(page, "FailedHeading", 96, 8, "Installation Failed:", kBoldPageFont);
+  FailedReason = &PlaceWrappedLabel(page, "FailedReason", {104, 32, 321, 80}, "");
+  FailedOutcome = &PlaceWrappedLabel(page, "FailedOutcome", {104, 120, 321, 48}, "", kBoldPageFont);
+  FailedClose = &PlaceButton(page, "FailedClose", {200, 184, 107, 25}, "&Close");
+}
+
 void TDisplayScreen::CreateStepMarks() {
   ui::NotebookPage& install = Notebook1->Page(kInstallPage);
   InstallMark2 = &PlaceStepMark(install, "InstallMark2", 32);
@@ -266,13 +275,14 @@ void TDisplayScreen::WireEvents() {
   form_->OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
   Timer1->OnTimer = [this] { Timer1Timer(); };
   Notebook1->OnPageChanged = [this] { Notebook1PageChanged(); };
-  Next1->OnClick = [this] { Next1Click(); };
-  Back1->OnClick = [this] { Back1Click(); };
-  Accept->OnClick = [this] { acceptClick(); };
-  decline->OnClick = [this] { declineClick(); };
-  Cancel1->OnClick = [this] { Cancel1Click(); };
-  Finished1->OnClick = [this] { Finished1Click(); };
-  Remove->OnClick = [this] { removeClick(); };
+  Next1->OnClick = [this] { Guarded([this] { Next1Click(); }); };
+  Back1->OnClick = [this] { Guarded([this] { Back1Click(); }); };
+  Accept->OnClick = [this] { Guarded([this] { acceptClick(); }); };
+  decline->OnClick = [this] { Guarded([this] { declineClick(); }); };
+  Cancel1->OnClick = [this] { Guarded([this] { Cancel1Click(); }); };
+  Finished1->OnClick = [this] { Guarded([this] { Finished1Click(); }); };
+  Remove->OnClick = [this] { Guarded([this] { removeClick(); }); };
+  FailedClose->OnClick = [this] { form_->Close(); };
   Main_Dir->OnChange = [this] { state_.MainDirText = Main_Dir->Text(); };
   WireRuns(*this);
 }

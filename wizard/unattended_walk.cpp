@@ -5,7 +5,7 @@ namespace wizard {
 namespace {
 
 void ChooseFinish(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
-  if (screen.State().RebootOption && !switches.noRestart) {
+  if ((screen.State().RebootOption || screen.State().RestartNeeded) && !switches.noRestart) {
     screen.reboot->SetChecked(true);
   } else if (!screen.LaunchItOption->Checked()) {
     screen.ReturnToWIndows->SetChecked(true);

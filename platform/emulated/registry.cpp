@@ -99,14 +99,10 @@ std::string RegistryKey::ReadString(const std::string& name) const {
 }
 
 void RegistryKey::WriteString(const std::string& name, const std::string& value) {
-  PutValue(name, kRegString, value);
+  WriteValue(name, RegistryString(value));
 }
 
-void RegistryKey::WriteInteger(const std::string& name, uint32_t value) {
-  std::string data(4, '\0');
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(value >> (8 * i));
-  PutValue(name, kRegDword, data);
-}
+void RegistryKey::WriteInteger(const std::string& name, uint32_t value) { WriteValue(name, RegistryNumber(value)); }
 
 std::optional<uint32_t> RegistryKey::ReadInteger(const std::string& name) const {
   RegistryTree tree = LoadTree();

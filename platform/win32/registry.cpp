@@ -90,12 +90,10 @@ std::string RegistryKey::ReadString(const std::string& name) const {
 }
 
 void RegistryKey::WriteString(const std::string& name, const std::string& value) {
-  PutValue(name, REG_SZ, std::string(value.c_str(), value.size() + 1));
+  WriteValue(name, RegistryString(value));
 }
 
-void RegistryKey::WriteInteger(const std::string& name, uint32_t value) {
-  PutValue(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
-}
+void RegistryKey::WriteInteger(const std::string& name, uint32_t value) { WriteValue(name, RegistryNumber(value)); }
 
 std::optional<uint32_t> RegistryKey::ReadInteger(const std::string& name) const {
   DWORD type = 0, value = 0, size = sizeof value;

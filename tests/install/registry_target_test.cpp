@@ -37,6 +37,37 @@ TEST(ParseRegistryTarget, FirstComponentNamesTheRootInAnyCase) {
   }
 }
 
+// Key trees of older logs are erased whole only when no one else can share them.
+TEST(SharedRegistryKeys, OnlyAProductsKeyBelowItsVendorMayBeErasedWhole) {
+  struct Case {
+    const char* path;
+    bool shared;
+  };
+  const std::vector<Case> cases = {
+      {"HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes", false},
+      {"HKEY_LOCAL_MACHINE\\Software\\Dunmoor\\Sample Notes\\Options", false},
+      {"hkey_local_machine\\SOFTWARE\\Wow6432Node\\Dunmoor\\App", false},
+      {"Software\\Dunmoor\\App", false},  // HKEY_CURRENT_USER
+      {"HKEY_CURRENT_USER\\Software\\Dunmoor", true},
+      {"HKEY_CURRENT_USER\\Software", true},
+      {"HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Dunmoor", true},
+      {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", true},
+      {"HKEY_CURRENT_USER\\Software\\microsoft\\Office", true},
+      {"HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\RunOnce", true},
+      {"HKEY_LOCAL_MACHINE\\Software\\Classes\\.txt", true},
+      {"HKEY_CLASSES_ROOT\\Dunmoor.Document", true},
+      {"HKEY_USERS\\.DEFAULT\\Software\\Dunmoor\\App", true},
+      {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\App", true},
+      {"HKEY_CURRENT_USER\\Environment", true},
+      {"HKEY_CURRENT_USER\\Software\\Dunmoor\\..\\Microsoft", true},
+      {"HKEY_CURRENT_USER\\Software\\Dunmoor\\.", true},
+      {"HKEY_CURRENT_USER\\Software\\\\Microsoft\\Windows", true},
+      {"HKEY_CURRENT_USER\\Software\\Dunmoor\\App\\", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(install::IsSharedRegistryKey(install::ParseRegistryTarget(c.path)), c.shared) << c.path;
+}
+
 TEST(IniRegEntry, FourFieldsCutAtCommas) {
   const install::IniRegEntry full = install::ParseIniRegEntry("HKEY_CURRENT_USER\\Software\\V,App,Path,C:\\a,b");
   EXPECT_EQ(full.target, "HKEY_CURRENT_USER\\Software\\V");

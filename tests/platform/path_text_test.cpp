@@ -25,3 +25,33 @@ TEST(PathText, SplitsAtTheLastBackslashOrDriveColon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathText, VolumeRootsOfDriveAndSharePaths) {
+  struct Case {
+    const char* path;
+    const char* root;
+  } cases[] = {
+      {"C:\\Program Files\\App\\a.txt", "C:\\"}, {"d:\\", "d:\\"},
+      {"\\\\server\\share\\x\\y", "\\\\server\\share\\"}, {"\\\\server\\share", "\\\\server\\share\\"},
+      {"\\\\server", ""}, {"\\\\\\share\\x", ""}, {"C:relative", ""}, {"relative\\a", ""}, {"\\rooted", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::VolumeRoot(c.path), c.root) << c.path;
+}
+
+TEST(PathText, InAFolderMeansTheFolderOrBelowItWhateverTheCase) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool inside;
+  } cases[] = {
+      {"C:\\App\\a.txt", "C:\\App\\", true},        {"C:\\APP\\Data\\x", "c:\\app\\", true},
+      {"C:\\App", "C:\\App\\", true},               {"C:\\App\\", "C:\\App", true},
+      {"C:\\Apps\\a.txt", "C:\\App\\", false},      {"C:\\Ap", "C:\\App\\", false},
+      {"D:\\App\\a.txt", "C:\\App\\", false},       {"C:\\App\\a.txt", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsInFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+}
+
+}  // namespace

@@ -89,7 +89,7 @@ TEST(SampleUninstall, RemovesTheInstallationAndLeavesWhatWasThereBefore) {
     std::string uninstallTitle = config::ReadUninstallTitle(folder + config::kUninstallLogName);
     platform::File runningProgram;
     if (startedBy == StartedBy::Title) {
-      uninstallDir = uninstall::InstallationFolderOf(title);
+      uninstallDir = setup::RegisteredInstallFolder(title);
       uninstallTitle = title;
     } else {
       runningProgram = platform::File::Open(folder + "setup.exe", platform::OpenMode::ReadDenyWrite);

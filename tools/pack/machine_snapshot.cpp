@@ -79,7 +79,8 @@ void AddBelow(const std::string& folder, const std::string& skipped, MachineSnap
 }
 
 std::string ShownData(const platform::emulated::ListedRegistryValue& value) {
-  if (value.type == platform::kRegString || value.type == platform::kRegExpandString) return value.data;
+  if (value.type == platform::kRegString || value.type == platform::kRegExpandString)
+    return value.data.substr(0, value.data.find('\0'));
   if (value.type == platform::kRegDword && value.data.size() == 4)
     return std::to_string(platform::GetLittleEndian(reinterpret_cast<const uint8_t*>(value.data.data()), 4));
   std::string hex;

@@ -1,0 +1,315 @@
+#include "install/install_journal.h"
+
+#include <algorithm>
+
+#include "app/Routines.h"
+#include "app/command_lines.h"
+#include "config/profile_view.h"
+#include "platform/exception.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+
+namespace install {
+namespace {
+
+constexpr const char* kFreshNameStart = "~tv";
+
+bool PathExists(const std::string& path) { return platform::ReadAttributes(path) != platform::kInvalidAttributes; }
+
+bool HasSection(const std::string& file, const std::string& section) {
+  for (const std::string& name : platform::ReadProfileSections(file))
+    if (platform::SameTextAscii(name, section)) return true;
+  return false;
+}
+
+// A file that holds nothing but blanks and line ends.
+bool IsBlankFile(const std::string& file) {
+  const auto bytes = platform::ReadFileBytes(file);
+  return bytes && bytes->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Back where it came from when it was moved there, else deleted.
+bool TakeAway(const std::string& path, const std::string& movedFrom) {
+  return (!movedFrom.empty() && platform::RenameFile(path, movedFrom)) || platform::RemoveFile(path);
+}
+
+// The key paths from the first name of path down to path itself.
+std::vector<std::string> KeyLevels(const std::string& path) {
+  std::vector<std::string> levels;
+  std::string level;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) {
+      level += (level.empty() ? "" : "\\") + path.substr(start, end - start);
+      levels.push_back(level);
+    }
+    start = end + 1;
+  }
+  return levels;
+}
+
+}  // namespace
+
+std::string FreshNameBeside(const std::string& target) {
+  static unsigned counter = 0;
+  const std::string folder = setup::FolderPart(target);
+  const std::string name = setup::FileNamePart(target);
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  for (;;) {
+    const std::string candidate = folder + kFreshNameStart + std::to_string(++counter) + extension;
+    if (!PathExists(candidate)) return candidate;
+  }
+}
+
+std::vector<std::string> InstallJournal::MakeFolder(const std::string& folder) {
+  std::vector<std::string> missing;
+  for (std::string level = setup::WithTrailingBackslash(folder); !level.empty() && !platform::FolderExists(level);
+       level = setup::FolderPart(level.substr(0, level.size() - 1)))
+    missing.push_back(level);
+  std::reverse(missing.begin(), missing.end());
+  for (const std::string& level : missing) {
+    records_.push_back(FolderMade{level});
+    if (!platform::CreateFolder(level) && !platform::FolderExists(level)) {
+      records_.pop_back();
+      throw platform::EInOutError("Cannot create folder " + setup::WithTrailingBackslash(folder));
+    }
+  }
+  return missing;
+}
+
+template <typename Write>
+Placement InstallJournal::Place(const std::string& target, Write write) {
+  FilePlaced record;
+  record.target = target;
+  record.temp = FreshNameBeside(target);
+  records_.push_back(std::move(record));
+  const size_t index = records_.size() - 1;
+  write(std::get<FilePlaced>(records_[index]));
+  return MoveOver(std::get<FilePlaced>(records_[index]));
+}
+
+Placement InstallJournal::PlaceFile(const std::string& source, const std::string& target, FileSource how) {
+  return Place(target, [&](FilePlaced& record) {
+    if (how == FileSource::Move && platform::RenameFile(source, record.temp)) {
+      record.movedFrom = source;
+      return;
+    }
+    platform::TFileStream input(source, platform::OpenMode::ReadDenyWrite);  // EFOpenError names the source
+    try {
+      platform::TFileStream output(record.temp, platform::OpenMode::CreateNew);
+      CopyStream(input, output);
+    } catch (const platform::Exception&) {
+      // The temporary name means nothing to anyone; the destination does.
+      throw platform::EInOutError("Cannot write " + target);
+    }
+  });
+}
+
+Placement InstallJournal::PlaceBytes(const std::string& bytes, const std::string& target) {
+  return Place(target, [&](const FilePlaced& record) {
+    platform::File file = platform::File::Open(record.temp, platform::OpenMode::CreateNew);
+    if (!file.IsOpen()) throw platform::EFCreateError(target);
+    if (file.Write(bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
+      throw platform::EInOutError("Cannot write " + target);
+  });
+}
+
+Placement InstallJournal::PlaceLink(const platform::ShellLink& link, const std::string& target) {
+  return Place(target, [&](const FilePlaced& record) {
+    if (!platform::SaveShellLink(link, record.temp)) throw platform::EFCreateError(target);
+  });
+}
+
+Placement InstallJournal::MoveOver(FilePlaced& record) {
+  const uint32_t attributes = platform::ReadAttributes(record.target);
+  if (attributes != platform::kInvalidAttributes) {
+    if (attributes & platform::kAttrDirectory) throw platform::EFCreateError(record.target);
+    if (attributes & platform::kAttrReadOnly) {
+      // Someone protected this file; it stays, and nothing of the new one.
+      if (!TakeAway(record.temp, record.movedFrom)) throw platform::EInOutError("Cannot remove " + record.temp);
+      record.temp.clear();
+      return Placement::Kept;
+    }
+    const std::string backup = FreshNameBeside(record.target);
+    if (platform::RenameFile(record.target, backup)) {
+      record.backup = backup;
+    } else if (platform::ReplaceAtRestart(record.temp, record.target)) {
+      record.atRestart = true;
+      return Placement::AtRestart;
+    } else {
+      throw platform::EInOutError("Cannot replace " + record.target);
+    }
+  }
+  if (!platform::RenameFile(record.temp, record.target)) throw platform::EFCreateError(record.target);
+  record.placed = true;
+  return Placement::Placed;
+}
+
+IniValueState InstallJournal::ChangeIniValue(const std::string& file, const std::string& section,
+                                            const std::string& key, const std::optional<std::string>& value) {
+  IniValueState before;
+  before.fileExisted = platform::FileExists(file);
+  before.sectionExisted = before.fileExisted && HasSection(file, section);
+  if (before.sectionExisted) before.value = config::ProfileView(file).ReadValue(section, key);
+  if (!value && !before.value) return before;
+  records_.push_back(IniValueChanged{file, section, key, before});
+  const bool written = value ? platform::WriteProfileEntry(file, section, key, *value)
+                             : platform::DeleteProfileKey(file, section, key);
+  if (!written) throw platform::Exception("Unable to write to " + file);
+  return before;
+}
+
+void InstallJournal::PutBackIniValue(const std::string& file, const std::string& section, const std::string& key,
+                                     const IniValueState& before) {
+  ChangeIniValue(file, section, key, before.value);
+  const bool sectionLeftEmpty = !before.sectionExisted && platform::FileExists(file) && HasSection(file, section) &&
+                                platform::ReadProfileKeys(file, section).empty();
+  if (sectionLeftEmpty) {
+    records_.push_back(IniSectionRemoved{file, section});
+    if (!platform::DeleteProfileSection(file, section)) throw platform::Exception("Unable to write to " + file);
+  }
+  if (!before.fileExisted && platform::FileExists(file) && IsBlankFile(file)) {
+    records_.push_back(IniFileRemoved{file});
+    if (!platform::RemoveFile(file)) throw platform::Exception("Unable to write to " + file);
+  }
+}
+
+void InstallJournal::MakeRegistryKey(platform::RegistryRoot root, const std::string& path) {
+  for (const std::string& level : KeyLevels(path)) {
+    if (platform::RegistryKeyExists(root, level)) continue;
+    records_.push_back(RegistryKeyMade{root, level});
+    platform::CreateRegistryKey(root, level);
+    keysMade_.push_back(std::string(platform::RegistryRootName(root)) + "\\" + level);
+  }
+}
+
+std::optional<platform::RegistryData> InstallJournal::ChangeRegistryValue(
+    platform::RegistryRoot root, const std::string& path, const std::string& name,
+    const std::optional<platform::RegistryData>& data) {
+  if (data) MakeRegistryKey(root, path);
+  platform::RegistryKey key = platform::RegistryKey::Open(root, path);
+  if (!key.IsOpen()) {
+    if (data) throw platform::ERegistryException("Failed to create key " + path);
+    return std::nullopt;
+  }
+  const std::optional<platform::RegistryData> before = key.ReadValue(name);
+  if (!data && !before) return before;
+  records_.push_back(RegistryValueChanged{root, path, name, before});
+  if (data)
+    key.WriteValue(name, *data);
+  else if (!key.DeleteValue(name))
+    throw platform::ERegistryException("Failed to delete '" + name + "'");
+  return before;
+}
+
+bool InstallJournal::RemoveEmptyRegistryKey(platform::RegistryRoot root, const std::string& path) {
+  const platform::RegistryKey key = platform::RegistryKey::Open(root, path);
+  if (!key.IsOpen() || !key.IsEmpty()) return false;
+  records_.push_back(RegistryKeyRemoved{root, path});
+  if (!platform::DeleteEmptyRegistryKey(root, path))
+    throw platform::ERegistryException("Failed to delete key " + path);
+  return true;
+}
+
+std::vector<std::string> InstallJournal::Commit() {
+  std::vector<std::string> left;
+  for (Record& record : records_) {
+    const auto* placed = std::get_if<FilePlaced>(&record);
+    if (!placed || placed->backup.empty()) continue;
+    if (!platform::RemoveFile(placed->backup) && !platform::RemoveAtRestart(placed->backup))
+      left.push_back("Cannot delete " + placed->backup);
+  }
+  records_.clear();
+  keysMade_.clear();
+  return left;
+}
+
+std::vector<std::string> InstallJournal::RollBack() {
+  std::vector<std::string> left;
+  for (auto record = records_.rbegin(); record != records_.rend(); ++record)
+    std::visit([&](const auto& undo) { Undo(undo, left); }, *record);
+  records_.clear();
+  keysMade_.clear();
+  return left;
+}
+
+void InstallJournal::Undo(const FolderMade& record, std::vector<std::string>& left) {
+  if (platform::FolderExists(record.folder) && !platform::RemoveFolder(record.folder))
+    left.push_back("Cannot remove folder " + record.folder);
+}
+
+void InstallJournal::Undo(const FilePlaced& record, std::vector<std::string>& left) {
+  if (record.placed) {
+    if (!TakeAway(record.target, record.movedFrom)) left.push_back("Cannot remove " + record.target);
+  } else if (!record.temp.empty() && PathExists(record.temp) && !TakeAway(record.temp, record.movedFrom)) {
+    left.push_back("Cannot remove " + record.temp);
+  }
+  if (!record.backup.empty() && PathExists(record.backup) && !platform::RenameFile(record.backup, record.target))
+    left.push_back("Cannot put back " + record.target + " from " + record.backup);
+}
+
+void InstallJournal::Undo(const IniValueChanged& record, std::vector<std::string>& left) {
+  const IniValueState& before = record.before;
+  const bool undone = before.value ? platform::WriteProfileEntry(record.file, record.section, record.key, *before.value)
+                                   : !platform::FileExists(record.file) ||
+                                         platform::DeleteProfileKey(record.file, record.section, record.key);
+  if (!undone) return left.push_back("Cannot put back " + record.file + " [" + record.section + "] " + record.key);
+  if (!before.sectionExisted && platform::FileExists(record.file) && HasSection(record.file, record.section) &&
+      platform::ReadProfileKeys(record.file, record.section).empty() &&
+      !platform::DeleteProfileSection(record.file, record.section))
+    left.push_back("Cannot remove " + record.file + " [" + record.section + "]");
+  if (!before.fileExisted && platform::FileExists(record.file) && IsBlankFile(record.file) &&
+      !platform::RemoveFile(record.file))
+    left.push_back("Cannot remove " + record.file);
+}
+
+void InstallJournal::Undo(const IniSectionRemoved& record, std::vector<std::string>& left) {
+  // The profile functions make no empty section; a key written and deleted
+  // again leaves its header.
+  constexpr const char* kPlaceholder = "~";
+  if (!platform::WriteProfileEntry(record.file, record.section, kPlaceholder, "") ||
+      !platform::DeleteProfileKey(record.file, record.section, kPlaceholder))
+    left.push_back("Cannot put back " + record.file + " [" + record.section + "]");
+}
+
+void InstallJournal::Undo(const IniFileRemoved& record, std::vector<std::string>& left) {
+  if (!platform::FileExists(record.file) && !platform::WriteFileBytes(record.file, ""))
+    left.push_back("Cannot put back " + record.file);
+}
+
+void InstallJournal::Undo(const RegistryKeyMade& record, std::vector<std::string>& left) {
+  if (platform::RegistryKeyExists(record.root, record.path) &&
+      !platform::DeleteEmptyRegistryKey(record.root, record.path))
+    left.push_back(std::string("Cannot remove key ") + platform::RegistryRootName(record.root) + "\\" + record.path);
+}
+
+void InstallJournal::Undo(const RegistryValueChanged& record, std::vector<std::string>& left) {
+  platform::RegistryKey key = platform::RegistryKey::Open(record.root, record.path);
+  bool undone = true;
+  try {
+    if (record.before)
+      key.WriteValue(record.name, *record.before);
+    else if (key.IsOpen() && key.ReadValue(record.name))
+      undone = key.DeleteValue(record.name);
+  } catch (const platform::ERegistryException&) {
+    undone = false;
+  }
+  if (!undone)
+    left.push_back(std::string("Cannot put back ") + platform::RegistryRootName(record.root) + "\\" + record.path +
+                   "\\" + record.name);
+}
+
+void InstallJournal::Undo(const RegistryKeyRemoved& record, std::vector<std::string>& left) {
+  try {
+    platform::CreateRegistryKey(record.root, record.path);
+  } catch (const platform::ERegistryException& error) {
+    left.push_back(error.Message());
+  }
+}
+
+}  // namespace install
