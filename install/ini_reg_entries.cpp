@@ -49,7 +49,10 @@ void EraseEarlierEntries(const platform::TStringList& entries, const std::string
     screen.Repaint();
     const EntryPlace place = PlaceOf(ParseIniRegEntry(entries[i]), windowsDir);
     if (!place.file.empty()) {
-      for (const config::IniValueRecord& record : ownership.IniValuesIn(place.file, place.section)) {
+      // Newest first, so that a section or file goes with the value that made it.
+      const std::vector<config::IniValueRecord> owned = ownership.IniValuesIn(place.file, place.section);
+      for (auto ini = owned.rbegin(); ini != owned.rend(); ++ini) {
+        const config::IniValueRecord& record = *ini;
         if (written.count(Identity(place.file, place.section, record.key))) continue;
         journal.PutBackIniValue(record.file, record.section, record.key,
                                 {record.fileExisted, record.sectionExisted, record.previous});

@@ -33,9 +33,14 @@ using platform::UpperCaseAscii;
 
 int64_t InClusters(int64_t bytes) { return (bytes + kCluster - 1) / kCluster * kCluster; }
 
-std::string Megabytes(int64_t bytes) {
+std::string Amount(int64_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  if (bytes >= 1000000)
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  else if (bytes >= 1000)
+    std::snprintf(text, sizeof text, "%lld KB", static_cast<long long>((bytes + 999) / 1000));
+  else
+    std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
   return text;
 }
 
@@ -155,8 +160,8 @@ class InstallRun {
     for (const auto& [volume, bytes] : needed) {
       const int64_t free = platform::FreeBytes(volume);
       if (free >= 0 && free < bytes)
-        throw EInstallFailed("Not enough free space on " + volume + ": " + Megabytes(bytes) + " needed, " +
-                                 Megabytes(free) + " free",
+        throw EInstallFailed("Not enough free space on " + volume + ": " + Amount(bytes) + " needed, " +
+                                 Amount(free) + " free",
                              {});
     }
   }

@@ -85,17 +85,20 @@ class UninstallRun {
 
  private:
   // The part that can be undone: every value, section, file and key put
-  // back as it was, then the Uninstall entry. All of it or none.
+  // back as it was, then the Uninstall entry. All of it or none. Values go
+  // newest first, so that a section or file goes with the value that made it.
   bool PutBackValues() {
     install::InstallJournal journal;
     try {
-      for (const config::IniValueRecord& record : log_.iniValues) {
+      for (auto ini = log_.iniValues.rbegin(); ini != log_.iniValues.rend(); ++ini) {
+        const config::IniValueRecord& record = *ini;
         journal.PutBackIniValue(record.file, record.section, record.key,
                                 {record.fileExisted, record.sectionExisted, record.previous});
         screen_.LogAction("Put back INI value " + record.file + " [" + record.section + "] " + record.key);
         Step();
       }
-      for (const config::RegistryValueRecord& record : log_.registryValues) {
+      for (auto value = log_.registryValues.rbegin(); value != log_.registryValues.rend(); ++value) {
+        const config::RegistryValueRecord& record = *value;
         const install::RegistryTarget target = install::ParseRegistryTarget(record.key);
         journal.ChangeRegistryValue(target.root, target.path, record.name, record.previous);
         screen_.LogAction("Put back registry value " + record.key + "\\" + record.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/links.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "tests/support/log_printers.h"
 #include "tests/support/setup_machine.h"
 #include "tests/support/placeholders.h"
 #ifndef _WIN32
@@ -37,7 +39,7 @@ std::string InstallConfig(const std::string& title, const std::string& folder, c
          sections;
 }
 
-config::UninstallLogContents LogOf(const setup::TSetupState& state) {
+config::UninstallLog LogOf(const setup::TSetupState& state) {
   return config::ReadUninstallLog(state.MainDirText + config::kUninstallLogName);
 }
 
@@ -48,6 +50,9 @@ class SampleInstall : public ::testing::Test {
     platform::emulated::FixLocalTime(platform::LocalTime{2026, 3, 9, 1, 10, 0, 0, 0});
 #endif
     machine_.UnpackSample();
+    // The install run moves payload files it does not need again.
+    for (const auto& [name, path] : support::FilesBelow(machine_.ExtractDir()))
+      payload_[name] = support::ReadWholeFile(path);
     title_ = support::InstallSetup(machine_, state_, screen_);
     install_ = state_.MainDirText;
     const std::string& w = machine_.windowsDir;
@@ -65,13 +70,14 @@ class SampleInstall : public ::testing::Test {
 #endif
   }
 
-  std::string Payload(const std::string& name) const { return support::ReadWholeFile(machine_.ExtractDir() + name); }
+  std::string Payload(const std::string& name) const { return payload_.at(name); }
 
   support::SetupMachine machine_;
   setup::TSetupState state_;
   support::RecordingInstallScreen screen_;
   std::string title_;
   std::string install_;
+  std::map<std::string, std::string> payload_;  // by file name, as unpacked
 };
 
 TEST_F(SampleInstall, CopiesEveryFileToItsDestination) {
@@ -97,18 +103,33 @@ TEST_F(SampleInstall, CopiesEveryFileToItsDestination) {
   EXPECT_FALSE(platform::FileExists(install_ + "license.txt"));
 }
 
-TEST_F(SampleInstall, LogsEveryFolderFileLinkAndKey) {
+TEST_F(SampleInstall, LogsExactlyWhatItPlacedMadeAndChanged) {
   const auto& shell = machine_.shell;
   const std::string& w = machine_.windowsDir;
-  const config::UninstallLogContents log = LogOf(state_);
-  EXPECT_EQ(log.Files, (Keys{install_ + "*.*", install_ + "Data\\*.*", install_ + "Docs\\*.*", w + "\\tolvsamp.ini",
-                             w + "\\Fonts\\readme-fonts.txt", shell.programs + "Tolvane Sample\\Sample Notes.lnk",
-                             shell.desktop + "Sample Notes.lnk", shell.startMenu + "Sample Notes.lnk",
-                             shell.programs + "Tolvane Sample\\Read Me.lnk", shell.startMenu + "Read Me.lnk"}));
-  EXPECT_EQ(log.Folders, (Keys{install_ + "Data\\", shell.programs + "Tolvane Sample"}));
-  EXPECT_EQ(log.RegistryKeys, (Keys{"HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes",
-                                    "HKEY_LOCAL_MACHINE\\Software\\Dunmoor\\Sample Notes"}));
-  EXPECT_EQ(log.Title, "Tolvane Sample Notes 1.0");
+  const config::UninstallLog log = LogOf(state_);
+  EXPECT_EQ(log.files,
+            (Keys{install_ + "readme.txt", install_ + "notes.bat", install_ + "notes.ico", install_ + "Data\\notes.txt",
+                  install_ + "Data\\wordlist.txt", install_ + "Docs\\history.txt", w + "\\tolvsamp.ini",
+                  w + "\\Fonts\\readme-fonts.txt", install_ + "setup.exe", install_ + "install.cfg",
+                  install_ + "finstall.cfg", install_ + "logo.bmp", install_ + "backdrop.bmp",
+                  shell.programs + "Tolvane Sample\\Sample Notes.lnk", shell.desktop + "Sample Notes.lnk",
+                  shell.startMenu + "Sample Notes.lnk", shell.programs + "Tolvane Sample\\Read Me.lnk",
+                  shell.startMenu + "Read Me.lnk", install_ + "uninstaller.cfg"}));
+  EXPECT_EQ(log.folders,
+            (Keys{shell.programs + "Tolvane Sample\\", install_ + "Data\\", install_ + "Docs\\", install_}));
+  EXPECT_TRUE(log.folderWildcards.empty());
+  // The payload's tolvsamp.ini came first, with its empty DataFolder.
+  EXPECT_EQ(log.iniValues, (std::vector<config::IniValueRecord>{
+                               {w + "\\tolvsamp.ini", "Settings", "DataFolder", true, true, std::string()}}));
+  EXPECT_EQ(log.registryValues,
+            (std::vector<config::RegistryValueRecord>{
+                {"HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes", "Version", std::nullopt},
+                {"HKEY_LOCAL_MACHINE\\Software\\Dunmoor\\Sample Notes", "InstallPath", std::nullopt}}));
+  EXPECT_EQ(log.registryKeys, (Keys{"HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes",
+                                    "HKEY_LOCAL_MACHINE\\Software\\Dunmoor\\Sample Notes",
+                                    "HKEY_CURRENT_USER\\Software\\Dunmoor", "HKEY_LOCAL_MACHINE\\Software\\Dunmoor"}));
+  EXPECT_TRUE(log.registryTrees.empty());
+  EXPECT_EQ(log.title, "Tolvane Sample Notes 1.0");
 }
 
 TEST_F(SampleInstall, MakesTheLinksTheRowsAskFor) {
@@ -144,8 +165,8 @@ TEST_F(SampleInstall, RegistersTheUninstallEntry) {
       platform::RegistryKey::Open(RegistryRoot::LocalMachine, install::UninstallKeyPath(title_));
   ASSERT_TRUE(key.IsOpen());
   EXPECT_EQ(key.ReadString("DisplayName"), title_);
-  EXPECT_EQ(key.ReadString("UninstallString"), "\"" + install_ + "setup.exe\" " + title_);
-  EXPECT_EQ(key.ReadString("QuietUninstallString"), "\"" + install_ + "setup.exe\" /VERYSILENT " + title_);
+  EXPECT_EQ(key.ReadString("UninstallString"), "\"" + install_ + "setup.exe\" \"" + title_ + "\"");
+  EXPECT_EQ(key.ReadString("QuietUninstallString"), "\"" + install_ + "setup.exe\" /VERYSILENT \"" + title_ + "\"");
   EXPECT_EQ(key.ReadString("Publisher"), "Dunmoor, Inc.");
   EXPECT_EQ(key.ReadString("DisplayVersion"), "1.0");
   EXPECT_EQ(key.ReadString("HelpLink"), "https://www.dunmoor.example/support");
@@ -180,55 +201,46 @@ TEST(InstallDate, IsYearMonthDayInDigits) {
   EXPECT_EQ(install::InstallDateText({1999, 12, 31, 5, 23, 59, 59, 0}), "19991231");
 }
 
-TEST(DestPathRepeats, LooksOnlyAfterTheIndex) {
-  platform::TStringList paths;
-  for (const char* path : {"C:\\A\\x", "C:\\A\\y", "C:\\A\\x", "C:\\a\\y"}) paths.Add(path);
-  EXPECT_TRUE(install::DestPathRepeats(paths, 0, "C:\\A\\x"));
-  EXPECT_FALSE(install::DestPathRepeats(paths, 2, "C:\\A\\x"));
-  EXPECT_FALSE(install::DestPathRepeats(paths, 1, "C:\\A\\y"));  // bytes compare: case counts
-  EXPECT_FALSE(install::DestPathRepeats(paths, 3, "C:\\a\\y"));
-}
-
-// How each destination is recorded: a folder the run made is claimed by a
-// wildcard key, a file put anywhere else by its own path.
+// Each destination is recorded by its full path, wherever it lies, and only
+// the folders the run made are recorded as folders, deepest first.
 struct DestinationCase {
   const char* name;
   std::string installList;   // finstall.cfg; <u> stands for the test's unique name
   bool installFolderExists;  // the installation folder is there before the run
-  Keys files;  // log keys; <I> the installation folder, <W> the Windows folder, <P> Program Files, <R> the root
+  Keys files;  // the payload's; <I> the installation folder, <W> the Windows folder, <P> Program Files, <R> the root
   Keys folders;
 };
 
 using support::Expand;
 
-TEST(InstallRunDestinations, RecordedByWhoMadeTheirFolder) {
+TEST(InstallRunDestinations, RecordedByFullPathAndFoldersByWhoMadeThem) {
   const std::vector<DestinationCase> cases = {
       {"files of a new folder",
        "Installation Directory,a.txt\r\nInstallation Directory,b.txt\r\n",
        false,
-       {"<I>*.*"},
-       {}},
+       {"<I>a.txt", "<I>b.txt"},
+       {"<I>"}},
       {"into an existing installation folder",
        "Installation Directory,a.txt\r\nInstallation Directory,Sub,b.txt\r\n",
        true,
-       {"<I>a.txt", "<I>Sub\\*.*", "<I>setup.exe", "<I>install.cfg", "<I>finstall.cfg", "<I>uninstaller.cfg"},
-       {}},
-      {"system folder files one by one",
+       {"<I>a.txt", "<I>Sub\\b.txt"},
+       {"<I>Sub\\"}},
+      {"system folder files, one listed twice",
        "System,a.txt\r\nSystem,b.txt\r\nSystem,a.txt\r\n",
        false,
-       {"<W>\\System\\a.txt", "<W>\\System\\b.txt", "<I>*.*"},
-       {}},
-      {"directory entry in a system folder", "Fonts,\r\nWindows,Fonts,\r\n", false, {"<I>*.*"}, {}},
+       {"<W>\\System\\a.txt", "<W>\\System\\b.txt"},
+       {"<I>"}},
+      {"directory entry in a system folder", "Fonts,\r\nWindows,Fonts,\r\n", false, {}, {"<I>"}},
       {"Program Files and the root",
        "Program Files,pf-<u>.txt\r\nRoot,root-<u>.txt\r\n",
        false,
-       {"<P>pf-<u>.txt", "<R>root-<u>.txt", "<I>*.*"},
-       {}},
+       {"<P>pf-<u>.txt", "<R>root-<u>.txt"},
+       {"<I>"}},
       {"new folders below the root",
        "Root,Games <u>,Sub,a.txt\r\nRoot,Games <u>,Empty,\r\n",
        false,
-       {"<R>Games <u>\\Sub\\*.*", "<R>Games <u>\\Empty\\*.*", "<I>*.*"},
-       {"<R>Games <u>\\", "<R>Games <u>\\Empty\\"}},
+       {"<R>Games <u>\\Sub\\a.txt"},
+       {"<I>", "<R>Games <u>\\Sub\\", "<R>Games <u>\\Empty\\", "<R>Games <u>\\"}},
   };
   for (const DestinationCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,9 +255,12 @@ TEST(InstallRunDestinations, RecordedByWhoMadeTheirFolder) {
     for (const char* name : {"a.txt", "b.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
     support::WriteWholeFile(machine.ExtractDir() + "pf-" + u + ".txt", "pf");
     support::WriteWholeFile(machine.ExtractDir() + "root-" + u + ".txt", "root");
-    for (const Keys* keys : {&c.files, &c.folders})
-      for (const std::string& key : *keys)
-        if (key.back() != '\\' && key.find("*.*") == std::string::npos) machine.RemoveFileAtEnd(Expand(key, values));
+    Keys files, folders;
+    for (const auto& key : c.files) files.push_back(Expand(key, values));
+    for (const char* own : {"setup.exe", "install.cfg", "finstall.cfg", "uninstaller.cfg"})
+      files.push_back(values.at("<I>") + own);
+    for (const auto& key : c.folders) folders.push_back(Expand(key, values));
+    for (const std::string& file : files) machine.RemoveFileAtEnd(file);
     machine.RemoveAtEnd(Expand("<R>Games <u>\\", values));
     if (c.installFolderExists) platform::CreateFolderChain(values.at("<I>"));
 
@@ -253,13 +268,11 @@ TEST(InstallRunDestinations, RecordedByWhoMadeTheirFolder) {
     support::RecordingInstallScreen screen;
     support::InstallSetup(machine, state, screen);
 
-    Keys files, folders;
-    for (const auto& key : c.files) files.push_back(Expand(key, values));
-    for (const auto& key : c.folders) folders.push_back(Expand(key, values));
-    const config::UninstallLogContents log = LogOf(state);
-    EXPECT_EQ(log.Files, files);
-    EXPECT_EQ(log.Folders, folders);
+    const config::UninstallLog log = LogOf(state);
+    EXPECT_EQ(log.files, files);
+    EXPECT_EQ(log.folders, folders);
     EXPECT_TRUE(screen.finishedPage);
+    EXPECT_EQ(screen.loggedFailures, Keys{});
   }
 }
 
@@ -278,7 +291,8 @@ TEST(InstallRunDestinations, FolderTypedWithoutBackslashGetsOne) {
   EXPECT_EQ(state.MainDirText, machine.programFiles + "Typed " + u + "\\");
   EXPECT_TRUE(platform::FileExists(state.MainDirText + "uninstaller.cfg"));
   EXPECT_TRUE(platform::FileExists(state.MainDirText + "setup.exe"));
-  EXPECT_EQ(LogOf(state).Files, (Keys{state.MainDirText + "*.*"}));
+  EXPECT_EQ(LogOf(state).files, (Keys{state.MainDirText + "setup.exe", state.MainDirText + "install.cfg",
+                                      state.MainDirText + "finstall.cfg", state.MainDirText + "uninstaller.cfg"}));
   EXPECT_EQ(screen.progress.range, 3);
   EXPECT_EQ(screen.progress.position, 3);
 }
@@ -309,31 +323,44 @@ TEST(InstallRunEntry, WritesOnlyTheEntryValuesTheConfigurationGives) {
         platform::RegistryKey::Open(RegistryRoot::LocalMachine, install::UninstallKeyPath(screen.title));
     ASSERT_TRUE(key.IsOpen());
     EXPECT_EQ(key.ReadString("QuietUninstallString"),
-              "\"" + state.MainDirText + "setup.exe\" /VERYSILENT Entry " + u);
+              "\"" + state.MainDirText + "setup.exe\" /VERYSILENT \"Entry " + u + "\"");
     for (const auto& [name, data] : c.written) EXPECT_EQ(key.ReadString(name), data) << name;
   }
 }
 
-TEST(InstallRunDestinations, DuplicatesCopyOnceAndKeepTheExtractedCopyWhileNeeded) {
+// A payload file is moved at its last use; the uses before it copy it.
+TEST(InstallRunDestinations, DuplicatesArePlacedOnceAndThePayloadMovesAtItsLastUse) {
   support::SetupMachine machine;
   const std::string u = Unique(machine);
   machine.WriteSetup(InstallConfig("Dup " + u, "Dup " + u),
                      "Installation Directory,twice.txt\r\nInstallation Directory,twice.txt\r\n"
-                     "Installation Directory,One,both.txt\r\nInstallation Directory,Two,both.txt\r\n");
+                     "Installation Directory,One,both.txt\r\nInstallation Directory,Two,both.txt\r\n"
+                     "Installation Directory,kept.bat\r\n");
+  support::WriteWholeFile(machine.ExtractDir() + "install.cfg",
+                          InstallConfig("Dup " + u, "Dup " + u, "[Launch Applications]\r\nkept.bat=\r\n"));
   support::WriteWholeFile(machine.ExtractDir() + "twice.txt", "first");
   support::WriteWholeFile(machine.ExtractDir() + "both.txt", "both");
+  support::WriteWholeFile(machine.ExtractDir() + "kept.bat", "@echo run at the end");
   setup::TSetupState state;
   support::RecordingInstallScreen screen;
   support::InstallSetup(machine, state, screen);
 
+  EXPECT_TRUE(screen.finishedPage);
+  EXPECT_EQ(screen.loggedFailures, Keys{}) << "a destination listed twice is no failure";
   EXPECT_EQ(support::ReadWholeFile(state.MainDirText + "twice.txt"), "first");
-  EXPECT_FALSE(platform::FileExists(machine.ExtractDir() + "twice.txt"));
   EXPECT_EQ(support::ReadWholeFile(state.MainDirText + "One\\both.txt"), "both");
   EXPECT_EQ(support::ReadWholeFile(state.MainDirText + "Two\\both.txt"), "both");
-  EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "both.txt"));
+  EXPECT_EQ(support::ReadWholeFile(state.MainDirText + "kept.bat"), "@echo run at the end");
+  for (const char* moved : {"twice.txt", "both.txt", "setup.exe", "finstall.cfg"})
+    EXPECT_FALSE(platform::FileExists(machine.ExtractDir() + moved)) << moved;
+  EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "kept.bat")) << "the Finished page runs it from there";
+  const Keys files = LogOf(state).files;
+  EXPECT_EQ(std::count(files.begin(), files.end(), state.MainDirText + "twice.txt"), 1);
 }
 
-TEST(InstallRunDestinations, ReadOnlyDestinationStaysAndIsStillLogged) {
+// Someone made the file read-only: it stays as it is and is not the
+// installation's; the run goes on and tells.
+TEST(InstallRunDestinations, ReadOnlyDestinationStaysAndIsNotOwned) {
   support::SetupMachine machine;
   const std::string u = Unique(machine);
   const std::string folder = machine.programFiles + "ReadOnly " + u + "\\";
@@ -346,11 +373,15 @@ TEST(InstallRunDestinations, ReadOnlyDestinationStaysAndIsStillLogged) {
   support::InstallSetup(machine, state, screen);
 
   EXPECT_EQ(support::ReadWholeFile(folder + "locked.txt"), "foreign " + folder + "locked.txt");
-  EXPECT_EQ(LogOf(state).Files.front(), folder + "locked.txt");
+  EXPECT_EQ(platform::ReadAttributes(folder + "locked.txt"), platform::kAttrReadOnly);
+  EXPECT_EQ(LogOf(state).files.front(), folder + "setup.exe");
+  EXPECT_EQ(screen.loggedFailures, Keys{"Kept read-only " + folder + "locked.txt"});
+  EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "locked.txt")) << "the payload file went back";
+  EXPECT_EQ(platform::ListFolder(folder + "~tv*").size(), 0u);
   EXPECT_TRUE(screen.finishedPage);
 }
 
-TEST(InstallRunFailures, RefusedLogWriteEndsTheRunWhereItStands) {
+TEST(InstallRunFailures, RefusedLogWriteUndoesTheRun) {
   support::SetupMachine machine;
   const std::string u = Unique(machine);
   const std::string folder = machine.programFiles + "Refused " + u + "\\";
@@ -359,40 +390,73 @@ TEST(InstallRunFailures, RefusedLogWriteEndsTheRunWhereItStands) {
                                        ",App,Value,1\r\n"),
                      "Installation Directory,a.txt\r\nInstallation Directory,b.txt\r\n");
   for (const char* name : {"a.txt", "b.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
-  // A folder where the log would go: it can be neither deleted nor written.
+  // A folder where the log would go: it can be neither replaced nor written.
   platform::CreateFolderChain(folder + "uninstaller.cfg\\");
   setup::TSetupState state;
   support::RecordingInstallScreen screen;
   try {
     support::InstallSetup(machine, state, screen);
     FAIL() << "the run went on";
-  } catch (const platform::Exception& error) {
+  } catch (const install::EInstallFailed& error) {
     EXPECT_EQ(error.Message(), "Unable to write to " + folder + "uninstaller.cfg");
+    EXPECT_EQ(error.NotUndone(), Keys{});
   }
-  EXPECT_FALSE(platform::FileExists(folder + "a.txt")) << "the entry whose key failed is not copied";
-  EXPECT_EQ(screen.progress.position, 1);
-  EXPECT_EQ(screen.marks, (std::vector<int>{1}));
+  for (const char* name : {"a.txt", "b.txt", "setup.exe"}) {
+    EXPECT_FALSE(platform::FileExists(folder + name)) << name;
+    EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + name)) << name << " is back where it was unpacked";
+  }
+  EXPECT_EQ(platform::ListFolder(folder + "*.*").size(), 1u) << "only the folder in the log's way";
   EXPECT_FALSE(screen.finishedPage);
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Refused " + u));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath("Refused " + u)));
 }
 
-TEST(InstallRunFailures, EntryWithoutAnyDestinationEndsTheRun) {
-  support::SetupMachine machine;
-  const std::string u = Unique(machine);
-  machine.WriteSetup(InstallConfig("Nowhere " + u, "Nowhere " + u),
-                     "Installation Directory,a.txt\r\nb.txt\r\nInstallation Directory,c.txt\r\n");
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
-  setup::TSetupState state;
-  support::RecordingInstallScreen screen;
-  try {
-    support::InstallSetup(machine, state, screen);
-    FAIL() << "the run went on";
-  } catch (const platform::Exception& error) {
-    EXPECT_EQ(error.Message(), "Unable to create directory");
+// Nothing changes before the run knows every destination can be reached.
+TEST(InstallRunFailures, NothingChangesWhenADestinationCannotBeMadeOrHasNoRoom) {
+  struct Case {
+    const char* name;
+    std::string installList;
+    std::string reason;  // <u> the unique name, <P> Program Files
+    int64_t freeBytes;   // on the drive; -1 leaves it as it is
+  };
+  const std::vector<Case> cases = {
+      {"no destination", "Installation Directory,a.txt\r\nb.txt\r\n", "Unable to create directory", -1},
+      {"a file in the way", "Installation Directory,Blocked,Sub,a.txt\r\n",
+       "Cannot create folder <P>Fail <u>\\Blocked\\Sub\\", -1},
+      {"a full disk", "Installation Directory,a.txt\r\nInstallation Directory,b.txt\r\n",
+       "Not enough free space on C:\\: ", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::SetupMachine machine;
+    const std::string u = Unique(machine);
+    const std::string folder = machine.programFiles + "Fail " + u + "\\";
+    const std::map<std::string, std::string> values = {{"<u>", u}, {"<P>", machine.programFiles}};
+    machine.WriteSetup(InstallConfig("Fail " + u, "Fail " + u), c.installList);
+    for (const char* name : {"a.txt", "b.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
+    machine.PutForeignFile(folder + "Blocked");
+#ifndef _WIN32
+    if (c.freeBytes >= 0) platform::emulated::SetFreeBytes('C', c.freeBytes);
+#else
+    if (c.freeBytes >= 0) continue;
+#endif
+    setup::TSetupState state;
+    support::RecordingInstallScreen screen;
+    try {
+      support::InstallSetup(machine, state, screen);
+      ADD_FAILURE() << "the run went on";
+    } catch (const install::EInstallFailed& error) {
+      EXPECT_EQ(error.Message().substr(0, Expand(c.reason, values).size()), Expand(c.reason, values));
+      EXPECT_EQ(error.NotUndone(), Keys{});
+    }
+#ifndef _WIN32
+    platform::emulated::ClearFreeBytes('C');
+#endif
+    EXPECT_EQ(platform::ListFolder(folder + "*.*").size(), 1u) << "nothing but what was there";
+    EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "a.txt"));
+    EXPECT_FALSE(screen.finishedPage);
+    EXPECT_EQ(screen.marks, (std::vector<int>{1}));
   }
-  EXPECT_TRUE(platform::FileExists(state.MainDirText + "a.txt"));
-  EXPECT_FALSE(platform::FileExists(state.MainDirText + "c.txt"));
-  EXPECT_FALSE(screen.finishedPage);
 }
 
 TEST(InstallRunDestinations, RelativeDestinationIsLoggedByItsFullPath) {
@@ -408,7 +472,8 @@ TEST(InstallRunDestinations, RelativeDestinationIsLoggedByItsFullPath) {
   platform::ChangeFolder(current);
 
   EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "Rel\\a.txt"));
-  EXPECT_EQ(LogOf(state).Files, (Keys{machine.ExtractDir() + "Rel\\*.*", state.MainDirText + "*.*"}));
+  EXPECT_EQ(LogOf(state).files.front(), machine.ExtractDir() + "Rel\\a.txt");
+  EXPECT_EQ(LogOf(state).folders.front(), machine.ExtractDir() + "Rel\\");
 }
 
 }  // namespace

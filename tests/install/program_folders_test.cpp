@@ -24,29 +24,29 @@ struct LinkCase {
   bool folderStartMenu;
   std::string folder;  // <u> the test's unique name
   Keys links;          // <D> Desktop, <P> Programs, <S> Start Menu, <Q> Quick Launch; <n> the program name
-  Keys folders;
+  Keys folders;        // the program folders made
 };
 
 using support::Expand;
 
 TEST(ProgramFolders, LinksLandWhereTheChoicesSay) {
   const std::vector<LinkCase> cases = {
-      {"nothing ticked", {}, false, false, "Acme <u>", {"<P>Acme <u>\\<n>.lnk"}, {"<P>Acme <u>"}},
+      {"nothing ticked", {}, false, false, "Acme <u>", {"<P>Acme <u>\\<n>.lnk"}, {"<P>Acme <u>\\"}},
       {"every row",
        {0, 1, 2},
        false,
        false,
        "Acme <u>",
        {"<P>Acme <u>\\<n>.lnk", "<D><n>.lnk", "<S><n>.lnk", "<Q><n>.lnk"},
-       {"<P>Acme <u>"}},
+       {"<P>Acme <u>\\"}},
       {"folder on the Desktop, nested",
        {},
        true,
        false,
        "Acme <u>\\Tools",
        {"<D>Acme <u>\\Tools\\<n>.lnk", "<P>Acme <u>\\Tools\\<n>.lnk"},
-       {"<D>Acme <u>\\Tools", "<D>Acme <u>", "<P>Acme <u>\\Tools", "<P>Acme <u>"}},
-      {"folder in the Start Menu only", {}, false, true, "Acme <u>", {"<S>Acme <u>\\<n>.lnk"}, {"<S>Acme <u>"}},
+       {"<D>Acme <u>\\Tools\\", "<D>Acme <u>\\", "<P>Acme <u>\\Tools\\", "<P>Acme <u>\\"}},
+      {"folder in the Start Menu only", {}, false, true, "Acme <u>", {"<S>Acme <u>\\<n>.lnk"}, {"<S>Acme <u>\\"}},
       {"no folder name", {}, false, false, "", {"<P><n>.lnk"}, {}},
       {"no folder name, folder on the Desktop", {1}, true, false, "", {"<D><n>.lnk", "<P><n>.lnk", "<D><n>.lnk"}, {}},
   };
@@ -79,14 +79,20 @@ TEST(ProgramFolders, LinksLandWhereTheChoicesSay) {
     screen.folderStartMenu = c.folderStartMenu;
     support::InstallSetup(machine, state, screen);
 
-    const config::UninstallLogContents log = config::ReadUninstallLog(state.MainDirText + config::kUninstallLogName);
-    Keys loggedLinks(log.Files.begin() + 1, log.Files.end());
+    // The payload file and the setup's own three first, the log last.
+    const config::UninstallLog log = config::ReadUninstallLog(state.MainDirText + config::kUninstallLogName);
+    ASSERT_GE(log.files.size(), 5u);
+    Keys loggedLinks(log.files.begin() + 4, log.files.end() - 1);
     Keys expectedLinks;
     for (const auto& link : links)
       if (std::find(expectedLinks.begin(), expectedLinks.end(), link) == expectedLinks.end())
         expectedLinks.push_back(link);
     EXPECT_EQ(loggedLinks, expectedLinks);
-    EXPECT_EQ(log.Folders, folders);
+    Keys loggedFolders = log.folders;
+    std::erase(loggedFolders, state.MainDirText);
+    std::sort(loggedFolders.begin(), loggedFolders.end());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(loggedFolders, folders);
     for (const auto& link : expectedLinks) {
       const auto saved = platform::LoadShellLink(link);
       ASSERT_TRUE(saved) << link;

@@ -47,6 +47,8 @@ class RecordingInstallScreen : public install::InstallScreen {
   RecordedProgress progress;
   int repaints = 0;
   bool finishedPage = false;
+  std::vector<std::string> loggedActions;
+  std::vector<std::string> loggedFailures;
 
   void ShowStepMark(int step) override { marks.push_back(step); }
   void SetFileLine(const std::string& text) override { fileLines.push_back(text); }
@@ -60,6 +62,8 @@ class RecordingInstallScreen : public install::InstallScreen {
   bool AddFolderToStartMenu() const override { return folderStartMenu; }
   std::string Title() const override { return title; }
   void ShowFinishedPage() override { finishedPage = true; }
+  void LogAction(const std::string& text) override { loggedActions.push_back(text); }
+  void LogFailure(const std::string& text) override { loggedFailures.push_back(text); }
 };
 
 class RecordingFinishScreen : public install::FinishScreen {

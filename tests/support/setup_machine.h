@@ -61,6 +61,9 @@ class SetupMachine {
         shell(install::ShellFolders::OfThisUser(windowsDir)),
         programFiles(install::ProgramFilesFolder(windowsDir)) {
     install::CreateSharedFolders(windowsDir, shell);
+    // Every Windows machine has them; no installation makes them.
+    for (platform::RegistryRoot root : {platform::RegistryRoot::LocalMachine, platform::RegistryRoot::CurrentUser})
+      platform::CreateRegistryKey(root, "Software");
   }
 
   ~SetupMachine() {

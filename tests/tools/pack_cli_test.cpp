@@ -328,12 +328,14 @@ TEST_F(PackTry, ShowsWhatTheSampleLeavesAndWhatItsUninstallKeeps) {
                                           folder.substr(0, folder.size() - 1)}));
   EXPECT_TRUE(Has(report["Uninstall entry:"], "DisplayName = Tolvane Sample Notes 1.0"));
   EXPECT_TRUE(Has(report["Uninstall entry:"],
-                  "UninstallString = \"" + folder + "setup.exe\" Tolvane Sample Notes 1.0"));
+                  "UninstallString = \"" + folder + "setup.exe\" \"Tolvane Sample Notes 1.0\""));
 
-  // Asked whether to delete the files in the Windows folder, the dry run keeps them.
+  // Asked whether to delete the files in the Windows folder, the dry run
+  // keeps them; the INI value the setup wrote into one is put back as the
+  // payload's file had it.
   const auto& left = report["Left behind after uninstall:"];
-  EXPECT_TRUE(Has(left, "C:\\windows\\tolvsamp.ini (67 bytes)"));
-  EXPECT_TRUE(Has(left, "C:\\windows\\tolvsamp.ini [Settings] DataFolder=" + folder + "Data"));
+  EXPECT_TRUE(Has(left, "C:\\windows\\tolvsamp.ini (25 bytes)"));
+  EXPECT_TRUE(Has(left, "C:\\windows\\tolvsamp.ini [Settings] DataFolder="));
   EXPECT_FALSE(Has(left, folder + "readme.txt (343 bytes)"));
   EXPECT_FALSE(std::any_of(left.begin(), left.end(), [](const std::string& line) {
     return line.find(".lnk") != std::string::npos || line.find("DisplayName") != std::string::npos;
@@ -392,8 +394,7 @@ TEST_F(PackTry, FailuresAreReportedWithTheirReason) {
       {"broken", 1, "install: dialog: Error Expanding Files!!"},
       {"--tick 9 set", 1, "no shortcut row 9; the rows: 1 Sample Notes,StartMenu; 2 Sample Notes,Desktop; "},
       {"--untick 'Read Me' set", 1, "no shortcut row Read Me"},
-      {"--dir 'Q:\\Nowhere' set", 1, "dialog: Unable to write to Q:\\Nowhere\\uninstaller.cfg"},
-      {"--dir 'Q:\\Nowhere' set", 1, "the wizard stopped on page 5 (install)"},
+      {"--dir 'Q:\\Nowhere' set", 1, "the wizard stopped on page 8 (failed): Cannot create folder Q:\\Nowhere\\"},
       {"--windows-dir windows set", 1, "the Windows folder must be a folder such as C:\\windows"},
       {"missing", 1, "no setup files in missing"},
       {"", 2, "missing arguments"},

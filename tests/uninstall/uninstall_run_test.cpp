@@ -132,12 +132,14 @@ TEST(SampleUninstall, RemovesTheInstallationAndLeavesWhatWasThereBefore) {
   }
 }
 
-// The question for files in the Windows folder and its system folders.
+// The question for files in the Windows folder and its system folders. An
+// INI file the installation wrote to is no file it placed: no question, and
+// its values go key by key.
 struct QuestionCase {
   const char* name;
   std::vector<TConfirmAnswer> answers;
   size_t questions;
-  std::vector<bool> kept;  // a.sys (System), b.sys (System32), c.ini (an INI entry)
+  std::vector<bool> kept;  // a.sys (System), b.sys (System32), c.sys (the Windows folder)
 };
 
 TEST(UninstallQuestions, SystemFilesGoOnlyAsTheUserAnswers) {
@@ -153,21 +155,23 @@ TEST(UninstallQuestions, SystemFilesGoOnlyAsTheUserAnswers) {
     const std::string u = Unique(machine);
     const std::string& w = machine.windowsDir;
     const Paths systemFiles = {w + "\\System\\a" + u + ".sys", w + "\\System32\\b" + u + ".sys",
-                               w + "\\c" + u + ".ini"};
+                               w + "\\c" + u + ".sys"};
+    const std::string ini = w + "\\c" + u + ".ini";
     const std::string quickLaunchLink = machine.shell.quickLaunch + "Quick " + u + ".lnk";
     for (const auto& file : systemFiles) machine.RemoveFileAtEnd(file);
+    machine.RemoveFileAtEnd(ini);
     machine.RemoveFileAtEnd(quickLaunchLink);
     machine.WriteSetup(InstallConfig("Question " + u, "[INI\\Registry]\r\nCount=1\r\nINIREG 0=c" + u +
                                                           ".ini,S,K,V\r\n[Desktop]\r\nQuick " + u + ",<InstallDir>\\a" +
                                                           u + ".sys,,,X,,Q " + u + ",=\r\n"),
-                       "System,a" + u + ".sys\r\nSystem32,b" + u + ".sys\r\n");
-    for (const char* name : {"a", "b"}) support::WriteWholeFile(machine.ExtractDir() + name + u + ".sys", name);
+                       "System,a" + u + ".sys\r\nSystem32,b" + u + ".sys\r\nWindows,c" + u + ".sys\r\n");
+    for (const char* name : {"a", "b", "c"}) support::WriteWholeFile(machine.ExtractDir() + name + u + ".sys", name);
     setup::TSetupState state;
     support::RecordingInstallScreen installScreen;
     const std::string title = support::InstallSetup(machine, state, installScreen);
     machine.RemoveAtEnd(machine.shell.programs + "Q " + u + "\\");
     ExpectPresent(systemFiles);
-    ExpectPresent({quickLaunchLink});
+    ExpectPresent({quickLaunchLink, ini});
 
     support::RecordingUninstallScreen screen;
     screen.answers.assign(c.answers.begin(), c.answers.end());
@@ -182,7 +186,7 @@ TEST(UninstallQuestions, SystemFilesGoOnlyAsTheUserAnswers) {
       EXPECT_NE(std::find(screen.statusLines.begin(), screen.statusLines.end(), status), screen.statusLines.end())
           << status;
     }
-    ExpectGone({quickLaunchLink, state.MainDirText});
+    ExpectGone({quickLaunchLink, ini, state.MainDirText});
     ExpectFullRun(screen);
   }
 }
@@ -253,13 +257,15 @@ TEST(UninstallSharedFolders, WildcardsOfOlderLogsNeverEmptyOrRemoveSharedFolders
   const Paths shared = {root,          w + "\\",       w + "\\System\\", w + "\\Fonts\\",  machine.programFiles,
                         shell.desktop, shell.programs, shell.startMenu,  shell.quickLaunch};
   Paths foreign;
-  const config::TUninstallLogWriter log(machine.ExtractDir() + config::kUninstallLogName);
+  // A log as older installations wrote it.
+  std::string files = "[Files]\r\n", folders = "[Folder]\r\n";
   for (const auto& folder : shared) {
     foreign.push_back(machine.PutForeignFile(folder + "kept " + u + ".txt"));
-    log.WriteFolderWildcard(folder);
-    log.WriteProgramFolder(folder);
+    files += folder + "*.*=\r\n";
+    folders += folder + "=\r\n";
   }
-  log.WriteTitle("Old Log " + u);
+  support::WriteWholeFile(machine.ExtractDir() + config::kUninstallLogName,
+                          files + folders + "[Name]\r\nTitle=Old Log " + u + "\r\n");
 
   support::RecordingUninstallScreen screen;
   uninstall::RunUninstallation(machine.ExtractDir(), "Old Log " + u, screen);

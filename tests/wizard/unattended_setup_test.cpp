@@ -1,6 +1,7 @@
 // Whole setups started by a script: the command-line switches, the walk
 // through the wizard without anyone at the screen, the log and the exit
 // code, for installing and for uninstalling.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,8 @@ TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   EXPECT_EQ(log.substr(0, log.find("\r\n")),
             "Tolvane Setup, install mode, switches: /VERYSILENT /LOG=\"" + logPath + "\"");
   for (const std::string& line :
-       {"Extracting " + machine.windowsDir, "Made folder " + folder, "Copied " + folder + "readme.txt",
-        "Copied " + folder + "Data\\notes.txt", "Copied " + machine.windowsDir + "\\Fonts\\readme-fonts.txt",
+       {"Extracting " + machine.windowsDir, "Made folder " + folder, "Installed " + folder + "readme.txt",
+        "Installed " + folder + "Data\\notes.txt", "Installed " + machine.windowsDir + "\\Fonts\\readme-fonts.txt",
         "Link " + machine.shell.programs + "Tolvane Sample\\Sample Notes.lnk -> " + folder + "notes.bat",
         "INI value " + machine.windowsDir + "\\tolvsamp.ini [Settings] DataFolder=",
         std::string("Registry value HKEY_CURRENT_USER\\Software\\Dunmoor\\Sample Notes\\Version = 1.0"),
@@ -116,7 +117,7 @@ TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   EXPECT_EQ(LastLogLine(), "Exit code 0\r\n");
   EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
                                          "UninstallString"),
-            setup::BuildCommandLine(folder + "setup.exe", kSampleTitle));
+            install::UninstallCommand(folder + "setup.exe", kSampleTitle));
 #ifndef _WIN32
   // The program the setup preselects is opened, as the Finished page would.
   ASSERT_EQ(platform::emulated::ShellRequests().size(), 1u);
@@ -185,15 +186,24 @@ TEST_F(UnattendedSetupTest, ASilentRunShowsProgressIntoAFolderWithBlanksAndUnins
   EXPECT_TRUE(screen.Dialogs().empty());
 }
 
-TEST_F(UnattendedSetupTest, AFileInUseStaysAndTheUninstallReportsItsFailure) {
+// Windows deletes a file in use at the next restart, and the folders that
+// only wait for it with it; the uninstall itself is done.
+TEST_F(UnattendedSetupTest, AFileInUseIsDeletedAtTheNextRestart) {
   ASSERT_NO_FATAL_FAILURE(InstallSample());
   ASSERT_TRUE(platform::ChangeFolder(folder));
-  platform::File inUse = platform::File::Open(folder + "readme.txt", platform::OpenMode::ReadDenyWrite);
-  EXPECT_EQ(RunLogged({"/VERYSILENT"}), setup::kExitFailed);
+  platform::File inUse = platform::File::Open(folder + "Data\\notes.txt", platform::OpenMode::ReadDenyWrite);
+  EXPECT_EQ(RunLogged({"/VERYSILENT"}), setup::kExitDone);
   inUse.Close();
-  EXPECT_TRUE(platform::FileExists(folder + "readme.txt"));
+  EXPECT_TRUE(platform::FileExists(folder + "Data\\notes.txt"));
   EXPECT_FALSE(platform::FileExists(folder + "notes.bat"));
-  EXPECT_TRUE(Contains(Log(), "Failed: Cannot delete " + folder + "readme.txt")) << Log();
+  for (const std::string& line :
+       {"Deleted at restart: " + folder + "Data\\notes.txt", "Deleted at restart: " + folder + "Data\\"})
+    EXPECT_TRUE(Contains(Log(), line)) << line << "\n" << Log();
+  EXPECT_FALSE(Contains(Log(), "Failed")) << Log();
+#ifndef _WIN32
+  const auto& atRestart = platform::emulated::RemovalsAtRestart();
+  EXPECT_NE(std::find(atRestart.begin(), atRestart.end(), folder + "Data\\notes.txt"), atRestart.end());
+#endif
   ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
 }
 
@@ -202,7 +212,7 @@ TEST_F(UnattendedSetupTest, AnInstallationFolderOnAMissingDriveFailsWithItsReaso
   EXPECT_EQ(RunLogged({"/VERYSILENT", "/DIR=Q:\\Nowhere"}), setup::kExitFailed);
   const std::string log = Log();
   EXPECT_TRUE(Contains(log, "Failed: Cannot create folder Q:\\Nowhere\\")) << log;
-  EXPECT_TRUE(Contains(log, "Message: Unable to write to Q:\\Nowhere\\uninstaller.cfg")) << log;
+  EXPECT_FALSE(Contains(log, "Installed ")) << log;
   EXPECT_EQ(LastLogLine(), "Exit code 3\r\n");
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle)));
   EXPECT_TRUE(screen.Dialogs().empty());
@@ -265,20 +275,22 @@ TEST_F(UnattendedSetupTest, APersonWhoCancelsOrDeclinesGetsTwo) {
   }
 }
 
-TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsGivesThreeAndLogsItsBoxes) {
+TEST_F(UnattendedSetupTest, AnInteractiveInstallationThatFailsEndsOnTheFailurePageAndGivesThree) {
   support::WriteSetupFolder(setupDir.Path(), SmallSetup(false));
   program = std::make_unique<SetupProgram>(screen, Args{"/DIR=Q:\\Nowhere", "/LOG=" + logPath});
   ASSERT_TRUE(program->Start());
   EXPECT_EQ(Screen().Main_Dir->Text(), "Q:\\Nowhere") << "/DIR is proposed on the folder page";
   Click(*Screen().Next1);
   Click(*Screen().Next1);
-  screen.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
   Click(*Screen().Next1);
-  Screen().Form().Close();
+  ASSERT_EQ(Screen().Notebook1->PageIndex(), kFailedPage);
+  EXPECT_TRUE(screen.Dialogs().empty());
+  Click(*Screen().FailedClose);
+  EXPECT_TRUE(Screen().Form().Closed());
   program->Run();
   EXPECT_EQ(program->End(), setup::kExitFailed);
   program.reset();
-  EXPECT_TRUE(Contains(Log(), "Message: Unable to write to Q:\\Nowhere\\uninstaller.cfg")) << Log();
+  EXPECT_TRUE(Contains(Log(), "Failed: Cannot create folder Q:\\Nowhere\\")) << Log();
   EXPECT_EQ(LastLogLine(), "Exit code 3\r\n");
 }
 

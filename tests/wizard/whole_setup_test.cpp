@@ -145,7 +145,7 @@ class WholeSetupTest : public WizardTest {
               "1.0");
     const std::string uninstallKey = install::UninstallKeyPath(kSampleTitle);
     EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, uninstallKey, "UninstallString"),
-              setup::BuildCommandLine(folder + "setup.exe", kSampleTitle));
+              install::UninstallCommand(folder + "setup.exe", kSampleTitle));
   }
 
   // The Finished button with the program to launch left chosen natively
@@ -248,17 +248,23 @@ TEST_F(WholeSetupTest, InstalledFromTheWelcomePageAndUninstalledFromItsFolder) {
 
 TEST_F(WholeSetupTest, InstalledAndUninstalledByTheTitleOnTheCommandLine) { InstallAndUninstall(StartedBy::Title); }
 
-TEST_F(WholeSetupTest, AnInstallationFolderThatCannotBeMadeIsReportedAndTheWizardStays) {
+// The failure page names the reason, says nothing changed, and has one way out.
+TEST_F(WholeSetupTest, AnInstallationFolderThatCannotBeMadeIsReportedOnTheFailurePage) {
   ASSERT_TRUE(StartWith(SmallSetup(false)));
   Screen().Main_Dir->SetTextByUser("Q:\\Nowhere");
   Click(*Screen().Next1);
   Click(*Screen().Next1);
-  backend.ExpectMessage("Unable to write to Q:\\Nowhere\\uninstaller.cfg");
   Click(*Screen().Next1);
-  EXPECT_EQ(Page(), kInstallPage);
+  EXPECT_EQ(Page(), kFailedPage);
   EXPECT_FALSE(Screen().Form().Closed());
   EXPECT_FALSE(Screen().Panel1->Visible());
+  EXPECT_EQ(Screen().FailedHeading->Caption(), "Installation Failed:");
+  EXPECT_EQ(Screen().FailedReason->Caption(), "Cannot create folder Q:\\Nowhere\\");
+  EXPECT_EQ(Screen().FailedOutcome->Caption(), "Nothing was changed on this computer.");
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, install::UninstallKeyPath("Small App")));
+  Click(*Screen().FailedClose);
+  EXPECT_TRUE(Screen().Form().Closed());
+  EXPECT_EQ(Screen().Outcome, setup::kExitFailed);
 }
 
 }  // namespace

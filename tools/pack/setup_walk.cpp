@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxClicks = 20;
 
 constexpr const char* kPageNames[] = {"welcome", "licence", "destination folder", "shortcuts",
-                                      "ready to install", "install", "finished", "uninstall"};
+                                      "ready to install", "install", "finished", "uninstall", "failed"};
 
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\r', ' ');
@@ -101,7 +101,9 @@ bool WalkToFinished(wizard::TDisplayScreen& screen, const WalkChoices& choices, 
       break;
     }
   }
-  outcome.problems.push_back("the wizard stopped on " + PageName(screen.Notebook1->PageIndex()));
+  const int page = screen.Notebook1->PageIndex();
+  outcome.problems.push_back("the wizard stopped on " + PageName(page) +
+                             (page == wizard::kFailedPage ? ": " + OneLine(screen.FailedReason->Caption()) : ""));
   return false;
 }
 
