@@ -89,8 +89,15 @@ Placement InstallJournal::Place(const std::string& target, Write write) {
   record.temp = FreshNameBeside(target);
   records_.push_back(std::move(record));
   const size_t index = records_.size() - 1;
-  write(std::get<FilePlaced>(records_[index]));
-  return MoveOver(std::get<FilePlaced>(records_[index]));
+  FilePlaced& placed = std::get<FilePlaced>(records_[index]);
+  try {
+    write(placed);
+  } catch (const platform::Exception&) {
+    // No part of a file stays, also when the caller goes on without it.
+    if (placed.movedFrom.empty() && PathExists(placed.temp)) platform::RemoveFile(placed.temp);
+    throw;
+  }
+  return MoveOver(placed);
 }
 
 Placement InstallJournal::PlaceFile(const std::string& source, const std::string& target, FileSource how) {
@@ -125,10 +132,20 @@ Placement InstallJournal::PlaceLink(const platform::ShellLink& link, const std::
   });
 }
 
+// Before a placement fails, nothing of it is left and the earlier file is
+// back, so that a caller may also go on without the file.
+void InstallJournal::GiveUp(FilePlaced& record) {
+  if (!record.backup.empty() && platform::RenameFile(record.backup, record.target)) record.backup.clear();
+  if (TakeAway(record.temp, record.movedFrom)) record.temp.clear();
+}
+
 Placement InstallJournal::MoveOver(FilePlaced& record) {
   const uint32_t attributes = platform::ReadAttributes(record.target);
   if (attributes != platform::kInvalidAttributes) {
-    if (attributes & platform::kAttrDirectory) throw platform::EFCreateError(record.target);
+    if (attributes & platform::kAttrDirectory) {
+      GiveUp(record);
+      throw platform::EFCreateError(record.target);
+    }
     if (attributes & platform::kAttrReadOnly) {
       // Someone protected this file; it stays, and nothing of the new one.
       if (!TakeAway(record.temp, record.movedFrom)) throw platform::EInOutError("Cannot remove " + record.temp);
@@ -142,10 +159,14 @@ Placement InstallJournal::MoveOver(FilePlaced& record) {
       record.atRestart = true;
       return Placement::AtRestart;
     } else {
+      GiveUp(record);
       throw platform::EInOutError("Cannot replace " + record.target);
     }
   }
-  if (!platform::RenameFile(record.temp, record.target)) throw platform::EFCreateError(record.target);
+  if (!platform::RenameFile(record.temp, record.target)) {
+    GiveUp(record);
+    throw platform::EFCreateError(record.target);
+  }
   record.placed = true;
   return Placement::Placed;
 }

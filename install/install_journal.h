@@ -146,6 +146,7 @@ class InstallJournal {
   template <typename Write>
   Placement Place(const std::string& target, Write write);
   Placement MoveOver(FilePlaced& record);
+  static void GiveUp(FilePlaced& record);
   void MakeRegistryKey(platform::RegistryRoot root, const std::string& path);
 
   // Each puts back what its record's change did; what cannot be put back is

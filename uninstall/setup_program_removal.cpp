@@ -24,26 +24,20 @@ void LeaveFolder(const std::string& installFolder, const std::string& parkingFol
 class SetupProgramRemoval {
  public:
   SetupProgramRemoval(const std::string& installFolder, const std::string& parkingFolder,
-                      install::UninstallScreen& screen)
-      : folder_(installFolder), parking_(parkingFolder), screen_(screen) {}
+                      install::UninstallScreen& screen, std::set<std::string> goingAtRestart)
+      : folder_(installFolder), parking_(parkingFolder), screen_(screen), goingAtRestart_(std::move(goingAtRestart)) {}
 
   void Run() {
     LeaveFolder(folder_, parking_);
     const std::string program = folder_ + install::kSetupProgramName;
-    const bool programStays = platform::FileExists(program) && !DeleteOrPark(program);
-    if (programStays) RemoveAtRestart(program);
+    if (platform::FileExists(program) && !DeleteOrPark(program) && RemoveAtRestart(program))
+      goingAtRestart_.insert(platform::UpperCaseAscii(program));
     if (!platform::FolderExists(folder_) || install::MachineFolders::OfThisMachine().IsShared(folder_)) return;
-    const std::vector<platform::FolderEntry> left = platform::ListFolder(folder_ + "*.*");
-    if (left.empty()) {
-      if (platform::RemoveFolder(folder_))
-        screen_.LogAction("Removed folder " + folder_);
-      else
-        RemoveAtRestart(folder_);
-    } else if (programStays && left.size() == 1) {
+    if (platform::RemoveFolder(folder_)) return screen_.LogAction("Removed folder " + folder_);
+    if (OnlyWhatGoesAtRestartIsLeft())
       RemoveAtRestart(folder_);
-    } else {
+    else
       screen_.LogAction("Kept folder " + folder_ + ": it holds what the installation did not place");
-    }
   }
 
  private:
@@ -61,24 +55,36 @@ class SetupProgramRemoval {
     return true;
   }
 
-  void RemoveAtRestart(const std::string& path) {
-    if (platform::RemoveAtRestart(path))
+  bool OnlyWhatGoesAtRestartIsLeft() const {
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder_ + "*.*")) {
+      const bool isFolder = entry.attributes & platform::kAttrDirectory;
+      if (!goingAtRestart_.count(platform::UpperCaseAscii(folder_ + entry.name + (isFolder ? "\\" : ""))))
+        return false;
+    }
+    return true;
+  }
+
+  bool RemoveAtRestart(const std::string& path) {
+    if (platform::RemoveAtRestart(path)) {
       screen_.LogAction("Deleted at restart: " + path);
-    else
-      screen_.LogFailure("Cannot delete " + path);
+      return true;
+    }
+    screen_.LogFailure("Cannot delete " + path);
+    return false;
   }
 
   const std::string folder_;
   const std::string parking_;
   install::UninstallScreen& screen_;
+  std::set<std::string> goingAtRestart_;
 };
 
 }  // namespace
 
 void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder,
-                                 install::UninstallScreen& screen) {
+                                 install::UninstallScreen& screen, std::set<std::string> goingAtRestart) {
   if (!setup::IsAbsolutePath(installFolder) || installFolder.back() != '\\') return;
-  SetupProgramRemoval(installFolder, parkingFolder, screen).Run();
+  SetupProgramRemoval(installFolder, parkingFolder, screen, std::move(goingAtRestart)).Run();
 }
 
 }  // namespace uninstall

@@ -2,6 +2,7 @@
 // installation folder go too, so that the uninstall leaves nothing behind.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "install/install_screen.h"
@@ -16,12 +17,14 @@ namespace uninstall {
 // A setup program that cannot be deleted (it runs) is moved into
 // parkingFolder when there is one (a private folder of the running copy,
 // ending in "\") and scheduled for deletion at restart there; otherwise it is
-// scheduled where it is, and so is the folder when nothing else is left in
-// it. A folder that holds anything the uninstall did not remove stays, and a
-// folder the machine shares (see install::MachineFolders) is never removed.
+// scheduled where it is, and so is the folder when nothing is left in it but
+// what goes at the restart: the program, and the paths in goingAtRestart
+// (upper-cased full paths, folders ending in "\"). A folder that holds
+// anything else stays, and a folder the machine shares (see
+// install::MachineFolders) is never removed.
 // screen's log is told what went, what waits for the restart, and what
 // cannot go even then (a failure).
 void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder,
-                                 install::UninstallScreen& screen);
+                                 install::UninstallScreen& screen, std::set<std::string> goingAtRestart = {});
 
 }  // namespace uninstall

@@ -52,6 +52,9 @@ class UninstallRun {
 
   enum class Outcome { NoLog, Failed, Done };
 
+  // What Windows deletes at the next restart: upper-cased, folders with "\".
+  const std::set<std::string>& GoingAtRestart() const { return atRestart_; }
+
   Outcome Run() {
     if (log_.files.empty() && log_.folderWildcards.empty()) {
       screen_.LogFailure("No files listed in " + logPath_);
@@ -78,7 +81,7 @@ class UninstallRun {
     RemoveFolders(false);
     NextStep(4);
     screen_.Repaint();
-    RemoveLog();
+    Delete(logPath_);  // read whole at the start, it goes last
     if (!keptFolders_.empty()) SayKeptFolders();
     return Outcome::Done;
   }
@@ -245,12 +248,6 @@ class UninstallRun {
     return true;
   }
 
-  void RemoveLog() {
-    if (platform::RemoveFile(logPath_))
-      screen_.LogAction("Deleted " + logPath_);
-    else if (platform::FileExists(logPath_))
-      screen_.LogFailure("Cannot delete " + logPath_);
-  }
 
   void SayKeptFolders() {
     const size_t more = keptFolders_.size() - 1;
@@ -312,11 +309,13 @@ void RunUninstallation(const std::string& uninstallDir, const std::string& title
   screen.SetStepBold(1, true);
   screen.Repaint();
   screen.SetRemoveButton(screen.RemoveCaption(), false);
-  const auto outcome = UninstallRun(uninstallDir, title, screen).Run();
+  UninstallRun run(uninstallDir, title, screen);
+  const auto outcome = run.Run();
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage(outcome == UninstallRun::Outcome::Failed ? kFailedMessage : kDoneMessage);
   screen.Repaint();
-  if (outcome == UninstallRun::Outcome::Done) RemoveSetupProgramAndFolder(uninstallDir, parkingFolder, screen);
+  if (outcome == UninstallRun::Outcome::Done)
+    RemoveSetupProgramAndFolder(uninstallDir, parkingFolder, screen, run.GoingAtRestart());
   screen.CloseForm();
 }
 

@@ -64,6 +64,7 @@ class SetupMachine {
     // Every Windows machine has them; no installation makes them.
     for (platform::RegistryRoot root : {platform::RegistryRoot::LocalMachine, platform::RegistryRoot::CurrentUser})
       platform::CreateRegistryKey(root, "Software");
+    platform::CreateRegistryKey(platform::RegistryRoot::LocalMachine, install::kUninstallKey);
   }
 
   ~SetupMachine() {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "install/uninstall_entry.h"
+#include "app/setup.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/files.h"
 #include "platform/links.h"
@@ -93,7 +93,7 @@ std::string ShownData(const platform::emulated::ListedRegistryValue& value) {
 }
 
 bool IsUninstallEntry(const platform::emulated::ListedRegistryKey& key) {
-  const std::string parent = std::string(install::kUninstallKey) + "\\";
+  const std::string parent = std::string(setup::kUninstallKey) + "\\";
   return key.root == platform::RegistryRoot::LocalMachine && key.path.size() > parent.size() &&
          platform::SameTextAscii(key.path.substr(0, parent.size()), parent);
 }
