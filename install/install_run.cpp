@@ -145,10 +145,12 @@ class InstallRun {
   // Nothing has changed yet: a folder that cannot be made or a volume
   // without room ends the run here.
   void CheckBeforeChanging() const {
+    std::set<std::string> checked;
     std::vector<std::string> folders = {installFolder_};
     for (int i = 0; i < state_.DestPaths.Count(); ++i) folders.push_back(FolderOf(state_.DestPaths[i]));
     for (const std::string& folder : folders)
-      if (!CanBeMade(folder)) throw EInstallFailed("Cannot create folder " + folder, {});
+      if (checked.insert(UpperCaseAscii(folder)).second && !CanBeMade(folder))
+        throw EInstallFailed("Cannot create folder " + folder, {});
     std::map<std::string, int64_t> needed;  // by volume root
     const std::string payloadVolume = UpperCaseAscii(platform::VolumeRoot(platform::FullPath(state_.ExtractDir)));
     for (const PlannedFile& file : planned_) {

@@ -115,7 +115,9 @@ int CreateHostFile(const std::string& host) {
     if (fd >= 0) fremovexattr(fd, kAttributeName);
     return fd;
   }
-  return OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
+  const int fd = OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
+  if (fd >= 0) emulated::NoteEntryAdded(host);
+  return fd;
 }
 
 int OpenHostForReading(const std::string& host) {
@@ -165,7 +167,11 @@ namespace {
 int OpenHostFile(const std::string& host, OpenMode mode) {
   switch (mode) {
     case OpenMode::Create: return CreateHostFile(host);
-    case OpenMode::CreateNew: return OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
+    case OpenMode::CreateNew: {
+      const int fd = OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
+      if (fd >= 0) emulated::NoteEntryAdded(host);
+      return fd;
+    }
     default: return OpenHostForReading(host);
   }
 }
@@ -293,7 +299,9 @@ bool FolderExists(const std::string& path) {
 bool CreateFolder(const std::string& path) {
   if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
-  return host && ::mkdir(host->c_str(), 0777) == 0;
+  if (!host || ::mkdir(host->c_str(), 0777) != 0) return false;
+  emulated::NoteEntryAdded(*host);
+  return true;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -310,7 +318,9 @@ bool RemoveFile(const std::string& path) {
   auto info = host ? StatHost(*host) : std::nullopt;
   if (!info || S_ISDIR(info->st_mode)) return false;
   if ((HostAttributes(*host, *info) & kAttrReadOnly) || IsOpenAnywhere(*info)) return false;
-  return ::unlink(host->c_str()) == 0;
+  if (::unlink(host->c_str()) != 0) return false;
+  emulated::NoteEntryRemoved(*host);
+  return true;
 }
 
 bool RemoveFolder(const std::string& path) {
@@ -318,7 +328,9 @@ bool RemoveFolder(const std::string& path) {
   auto host = HostPath(path);
   auto info = host ? StatHost(*host) : std::nullopt;
   if (!info || !S_ISDIR(info->st_mode) || SameFile(path, CurrentFolder())) return false;
-  return ::rmdir(host->c_str()) == 0;
+  if (::rmdir(host->c_str()) != 0) return false;
+  emulated::NoteEntryRemoved(*host);
+  return true;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
@@ -329,7 +341,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (!info || !hostTo || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
   const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
   if (drive(FullPath(from)) != drive(FullPath(to)) || StatHost(*hostTo)) return false;
-  return ::rename(hostFrom->c_str(), hostTo->c_str()) == 0;
+  if (::rename(hostFrom->c_str(), hostTo->c_str()) != 0) return false;
+  emulated::NoteEntryRemoved(*hostFrom);
+  emulated::NoteEntryAdded(*hostTo);
+  return true;
 }
 
 bool RemoveAtRestart(const std::string& path) {

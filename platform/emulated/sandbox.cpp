@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/emulated/sandbox_state.h"
 #include "platform/emulated/windows_paths.h"
@@ -40,25 +41,73 @@ std::string WithoutTrailingDotsAndBlanks(std::string name) {
   return name;
 }
 
+// The names of a host folder by their folded form, as last read; read again
+// when the folder's modification time shows an entry came, went or was
+// renamed. Without it every lookup of a name not there yet would read the
+// whole folder, and filling a folder would take time in its square.
+struct FolderNames {
+  timespec modified{};
+  std::unordered_map<std::string, std::string> byFoldedName;
+};
+
+std::unordered_map<std::string, FolderNames>& NamesCache() {
+  static std::unordered_map<std::string, FolderNames> cache;
+  return cache;
+}
+
+const FolderNames* NamesOf(const std::string& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  FolderNames& names = NamesCache()[folder];
+  if (names.modified.tv_sec == info.st_mtim.tv_sec && names.modified.tv_nsec == info.st_mtim.tv_nsec &&
+      !names.byFoldedName.empty())
+    return &names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return nullptr;
+  names.byFoldedName.clear();
+  while (dirent* entry = readdir(dir)) names.byFoldedName.emplace(FoldedName(entry->d_name), entry->d_name);
+  closedir(dir);
+  names.modified = info.st_mtim;
+  return &names;
+}
+
 // The host name of an entry of folder that matches name without regard to
 // case; name itself when there is none (a name yet to be created).
 std::string ExistingHostName(const std::string& folder, const std::string& name) {
   struct stat info;
   if (lstat(JoinHost(folder, name).c_str(), &info) == 0) return name;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return name;
-  std::string found = name;
-  while (dirent* entry = readdir(dir)) {
-    if (SameFileName(entry->d_name, name)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
+  const FolderNames* names = NamesOf(folder);
+  if (!names) return name;
+  const auto found = names->byFoldedName.find(FoldedName(name));
+  return found == names->byFoldedName.end() ? name : found->second;
+}
+
+// The folder part and the name of a host path.
+std::pair<std::string, std::string> SplitHost(const std::string& hostPath) {
+  const size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return {".", hostPath};
+  return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
+}
+
+// Keeps a folder's names up to date with a change the emulation made itself.
+void NoteChange(const std::string& hostPath, bool added) {
+  const auto [folder, name] = SplitHost(hostPath);
+  const auto cached = NamesCache().find(folder);
+  if (cached == NamesCache().end()) return;
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return NamesCache().erase(cached), void();
+  if (added)
+    cached->second.byFoldedName[FoldedName(name)] = name;
+  else
+    cached->second.byFoldedName.erase(FoldedName(name));
+  cached->second.modified = info.st_mtim;
 }
 
 }  // namespace
+
+void NoteEntryAdded(const std::string& hostPath) { NoteChange(hostPath, true); }
+
+void NoteEntryRemoved(const std::string& hostPath) { NoteChange(hostPath, false); }
 
 std::string JoinHost(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
@@ -94,12 +143,24 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
   if (full.size() < 3 || full[1] != ':') return std::nullopt;
   auto drive = Sandbox().drives.find(DriveKey(full[0]));
   if (drive == Sandbox().drives.end()) return std::nullopt;
-  std::string host = drive->second;
+  std::vector<std::string> names;
+  std::string exact = drive->second;
   for (const std::string& given : PathNames(full)) {
-    std::string name = WithoutTrailingDotsAndBlanks(given);
-    if (IsInvalidFileName(name)) return std::nullopt;
-    host = JoinHost(host, ExistingHostName(host, name));
+    names.push_back(WithoutTrailingDotsAndBlanks(given));
+    if (IsInvalidFileName(names.back())) return std::nullopt;
+    exact = JoinHost(exact, names.back());
   }
+  // Most paths are spelt as they are stored, or name something new in a
+  // folder that is: one or two looks instead of one a name.
+  struct stat info;
+  if (lstat(exact.c_str(), &info) == 0) return exact;
+  if (!names.empty()) {
+    const std::string parent = exact.substr(0, exact.size() - names.back().size() - 1);
+    if (!parent.empty() && lstat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return JoinHost(parent, ExistingHostName(parent, names.back()));
+  }
+  std::string host = drive->second;
+  for (const std::string& name : names) host = JoinHost(host, ExistingHostName(host, name));
   return host;
 }
 

@@ -21,4 +21,10 @@ SandboxState& Sandbox();
 // The host path of an entry of a host folder ("/" + name for the root).
 std::string JoinHost(const std::string& folder, const std::string& name);
 
+// The file layer tells of each entry it adds to or removes from a host
+// folder, so that the names HostPath knows of the folder stay current
+// without reading it again.
+void NoteEntryAdded(const std::string& hostPath);
+void NoteEntryRemoved(const std::string& hostPath);
+
 }  // namespace platform::emulated

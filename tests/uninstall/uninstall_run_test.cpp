@@ -317,6 +317,37 @@ TEST(UninstallProgramFolders, NestedFoldersGoWhateverTheOrderOfTheirEntriesAndAP
   }
 }
 
+// Older logs were read through one buffer of 16 KB: most of a long log was
+// never seen and its files stayed.
+TEST(UninstallLargeLog, TwentyThousandFilesIntoAnExistingFolderUninstallToNothing) {
+  constexpr int kFiles = 20000;
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  const std::string folder = machine.programFiles + "Large " + u + "\\";
+  const std::string mine = machine.PutForeignFile(folder + "mine.txt");
+  machine.RemoveAtEnd(folder);
+  std::string list;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "file" + std::to_string(i) + ".dat";
+    list += "Installation Directory,Part" + std::to_string(i % 20) + "," + name + "\r\n";
+    support::WriteWholeFile(machine.ExtractDir() + name, "x");
+  }
+  machine.WriteSetup(InstallConfig("Large " + u), list);
+  setup::TSetupState state;
+  support::RecordingInstallScreen installScreen;
+  const std::string title = support::InstallSetup(machine, state, installScreen);
+  ASSERT_EQ(config::ReadUninstallLog(folder + config::kUninstallLogName).files.size(), kFiles + 4u);
+
+  support::RecordingUninstallScreen screen;
+  uninstall::RunUninstallation(folder, title, screen);
+  ExpectFullRun(screen);
+  EXPECT_EQ(screen.loggedFailures, Paths{});
+  const std::vector<platform::FolderEntry> left = platform::ListFolder(folder + "*.*");
+  ASSERT_EQ(left.size(), 1u) << "the folder keeps only what was there";
+  EXPECT_EQ(left[0].name, "mine.txt");
+  EXPECT_EQ(support::ReadWholeFile(mine), "foreign " + mine);
+}
+
 TEST(UninstallWithoutLog, SaysSoAndStillDeletesTheEntry) {
   support::SetupMachine machine;
   const std::string title = "No Log " + Unique(machine);
