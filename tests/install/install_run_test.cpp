@@ -381,6 +381,40 @@ TEST(InstallRunDestinations, ReadOnlyDestinationStaysAndIsNotOwned) {
   EXPECT_TRUE(screen.finishedPage);
 }
 
+// A program that runs keeps its file from being replaced; Windows replaces
+// it at the next restart, and the Finished page offers that restart.
+TEST(InstallRunDestinations, ADestinationInUseIsReplacedAtTheNextRestart) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  const std::string folder = machine.programFiles + "InUse " + u + "\\";
+  machine.WriteSetup(InstallConfig("InUse " + u, "InUse " + u), "Installation Directory,app.exe\r\n");
+  support::WriteWholeFile(machine.ExtractDir() + "app.exe", "new");
+  machine.PutForeignFile(folder + "app.exe");
+#ifndef _WIN32
+  platform::emulated::ClearRequests();
+#endif
+  setup::TSetupState state;
+  support::RecordingInstallScreen screen;
+  {
+    const platform::File running = platform::File::Open(folder + "app.exe", platform::OpenMode::ReadDenyWrite);
+    support::InstallSetup(machine, state, screen);
+  }
+  EXPECT_TRUE(screen.finishedPage);
+  EXPECT_TRUE(state.RestartNeeded);
+  EXPECT_EQ(support::ReadWholeFile(folder + "app.exe"), "foreign " + folder + "app.exe") << "until the restart";
+  EXPECT_NE(std::find(screen.loggedActions.begin(), screen.loggedActions.end(),
+                      "Replaced at the next restart: " + folder + "app.exe"),
+            screen.loggedActions.end());
+  EXPECT_EQ(LogOf(state).files.front(), folder + "app.exe");
+#ifndef _WIN32
+  const auto& replacements = platform::emulated::ReplacementsAtRestart();
+  ASSERT_EQ(replacements.size(), 1u);
+  EXPECT_EQ(replacements[0].second, folder + "app.exe");
+  EXPECT_EQ(support::ReadWholeFile(replacements[0].first), "new");
+  platform::emulated::ClearRequests();
+#endif
+}
+
 TEST(InstallRunFailures, RefusedLogWriteUndoesTheRun) {
   support::SetupMachine machine;
   const std::string u = Unique(machine);

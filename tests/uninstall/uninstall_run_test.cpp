@@ -248,6 +248,30 @@ TEST(UninstallSharedFolders, ForeignFilesSurvive) {
   }
 }
 
+TEST(UninstallSharedFolders, AFolderMadeThatNowHoldsAUsersFileStaysAndIsNamed) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  machine.WriteSetup(InstallConfig("Named " + u), "Installation Directory,Data,a.txt\r\nInstallation Directory,Logs,b.txt\r\n");
+  for (const char* name : {"a.txt", "b.txt"}) support::WriteWholeFile(machine.ExtractDir() + name, name);
+  setup::TSetupState state;
+  support::RecordingInstallScreen installScreen;
+  const std::string title = support::InstallSetup(machine, state, installScreen);
+  const std::string folder = state.MainDirText;
+  for (const char* saved : {"Data\\mine.txt", "Logs\\mine.log"}) support::WriteWholeFile(folder + saved, "the user's");
+
+  support::RecordingUninstallScreen screen;
+  uninstall::RunUninstallation(folder, title, screen);
+  ExpectPresent({folder + "Data\\mine.txt", folder + "Logs\\mine.log"});
+  ExpectGone({folder + "Data\\a.txt", folder + "Logs\\b.txt", folder + "setup.exe", folder + "uninstaller.cfg"});
+  EXPECT_EQ(screen.statusLines.back(), "Kept " + folder + "Data\\ and 1 more, which hold other files");
+  for (const char* kept : {"Data\\", "Logs\\"})
+    EXPECT_NE(std::find(screen.loggedActions.begin(), screen.loggedActions.end(),
+                        "Kept folder " + folder + kept + ": it holds files the installation did not place"),
+              screen.loggedActions.end())
+        << kept;
+  ExpectFullRun(screen);
+}
+
 TEST(UninstallSharedFolders, WildcardsOfOlderLogsNeverEmptyOrRemoveSharedFolders) {
   support::SetupMachine machine;
   const std::string u = Unique(machine);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/Routines.h"
+#include "platform/exception.h"
 #include "platform/shell.h"
 #include "tests/wizard/wizard_fixture.h"
 
@@ -109,18 +110,21 @@ TEST_F(PagesTest, TheBrowseButtonCanNameANewFolder) {
   EXPECT_EQ(State().MainDirText, setupDir.Path() + "Chosen");
 }
 
-// The Finished page's choices, as the configuration sets them.
+// The Finished page's choices, as the configuration sets them, and as an
+// installation that replaces a file in use at the next restart needs them.
 struct FinishedCase {
   const char* installCfg;
-  bool rebootShown, launchShown, launchChecked, returnChecked;
+  bool restartNeeded;
+  bool rebootShown, rebootChecked, launchShown, launchChecked, returnChecked;
   const char* launchIt;
 };
 
 TEST_F(PagesTest, TheFinishedPageOffersWhatTheConfigurationAllows) {
   const FinishedCase cases[] = {
-      {"Launch Application=<InstallDir>\\app.exe\n", false, true, true, false,
+      {"Launch Application=<InstallDir>\\app.exe\n", false, false, false, true, true, false,
        "C:\\Program Files\\Tolvane\\app.exe"},
-      {"ReBoot Option=1\n", true, false, false, true, ""},
+      {"ReBoot Option=1\n", false, true, false, false, false, true, ""},
+      {"", true, true, true, false, false, false, ""},
   };
   for (const FinishedCase& c : cases) {
     SCOPED_TRACE(c.installCfg);
@@ -128,13 +132,16 @@ TEST_F(PagesTest, TheFinishedPageOffersWhatTheConfigurationAllows) {
     ASSERT_TRUE(platform::ChangeFolder(folder.Path()));
     support::WriteSetupFolder(folder.Path(), SmallSetup(false, c.installCfg));
     ASSERT_TRUE(Start());
-    Screen().RunInstallation = nullptr;  // the page's choices, without installing
+    Screen().RunInstallation = [&] {  // the page's choices, without installing
+      State().RestartNeeded = c.restartNeeded;
+      Screen().Notebook1->SetPageIndex(kFinishedPage);
+    };
     for (int i = 0; i < 3; ++i) Click(*Screen().Next1);
     ASSERT_EQ(Page(), kFinishedPage);
     TDisplayScreen& screen = Screen();
     EXPECT_EQ(screen.RxLabel3->Caption(), "Small App");
     EXPECT_EQ(screen.reboot->Showing(), c.rebootShown);
-    EXPECT_FALSE(screen.reboot->Checked());
+    EXPECT_EQ(screen.reboot->Checked(), c.rebootChecked);
     EXPECT_EQ(screen.LaunchItOption->Showing(), c.launchShown);
     EXPECT_EQ(screen.LaunchIt->Showing(), c.launchShown);
     EXPECT_EQ(screen.LaunchItOption->Checked(), c.launchChecked);
@@ -158,6 +165,25 @@ TEST_F(PagesTest, TheFinishedPageOffersWhatTheConfigurationAllows) {
     EXPECT_FALSE(platform::FolderExists(extractDir));
     ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
   }
+}
+
+// An error a click's work raises never leaves the window's procedure: it
+// ends the run on the failure page, which says what became of the machine.
+TEST_F(PagesTest, AnErrorInAClickEndsOnTheFailurePage) {
+  ASSERT_TRUE(StartWith(SmallSetup(false)));
+  Screen().RunInstallation = [&] { Screen().Notebook1->SetPageIndex(kFinishedPage); };
+  for (int i = 0; i < 3; ++i) Click(*Screen().Next1);
+  ASSERT_EQ(Page(), kFinishedPage);
+  Screen().FinishActions = [] { throw platform::EInOutError("Cannot open the program"); };
+  Click(*Screen().Finished1);
+  EXPECT_EQ(Page(), kFailedPage);
+  EXPECT_FALSE(Screen().Form().Closed());
+  EXPECT_EQ(Screen().FailedHeading->Caption(), "Setup Failed:");
+  EXPECT_EQ(Screen().FailedReason->Caption(), "Cannot open the program");
+  EXPECT_EQ(Screen().FailedOutcome->Caption(), "The installation itself is complete.");
+  EXPECT_EQ(Screen().Outcome, setup::kExitFailed);
+  Click(*Screen().FailedClose);
+  EXPECT_TRUE(Screen().Form().Closed());
 }
 
 TEST_F(PagesTest, TheSampleSetupOpensOnItsLicenceWithItsOwnLook) {
