@@ -1,15 +1,26 @@
-// Prints how long the install run takes for a payload of 2,000 files
-// (200 MB) against copying the same files plainly with CopyFileTo, and the
-// uninstall run against deleting them plainly, on the emulated backend in a
-// fresh sandbox folder. Best of several rounds each.
+// Prints how long the install and uninstall runs take against doing the same
+// work plainly, on the emulated backend in fresh sandbox folders, best of
+// several rounds each:
+// - the install run of a payload (1 GB in 5,000 files by default) onto the
+//   volume it was unpacked on, where it moves the files, against copying
+//   them plainly with CopyFileTo;
+// - the same onto another volume (drive D:, a folder in /dev/shm when there
+//   is one), where it copies them;
+// - the uninstall run of a log of 20,000 files against deleting them plainly;
+// - the rollback of an install run that fails at 90% of its changes, against
+//   the whole run.
 //
-//   install_bench [MB] [files] [rounds]
+//   install_bench [MB] [files] [uninstall files] [rounds]
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +37,30 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kFolders = 20;
 constexpr const char* kTitle = "Install Bench";
-constexpr const char* kExtractDir = "C:\\WINDOWS\\Temp\\payload\\";
-constexpr const char* kInstallFolder = "C:\\Program Files\\Install Bench\\";
+constexpr const char* kPayload = "C:\\WINDOWS\\Temp\\payload\\";
+constexpr const char* kPlain = "Plain Copy\\";
+
+double Seconds(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// The processor time of this process (user and system), in seconds: on a
+// machine others share, the part of the time that is this program's work.
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The wall time of step; its processor time is added to *processor.
+template <typename Step>
+double SecondsFor(Step step, double* processor = nullptr) {
+  const auto start = Clock::now();
+  const double startProcessor = ProcessorSeconds();
+  step();
+  if (processor) *processor = ProcessorSeconds() - startProcessor;
+  return Seconds(start, Clock::now());
+}
 
 class QuietInstallScreen : public install::InstallScreen {
  public:
@@ -45,6 +76,14 @@ class QuietInstallScreen : public install::InstallScreen {
   bool AddFolderToStartMenu() const override { return false; }
   std::string Title() const override { return kTitle; }
   void ShowFinishedPage() override {}
+  // The run tells of its failure before it undoes what it did.
+  void LogFailure(const std::string&) override {
+    if (failedAt) return;
+    failedAt = Clock::now();
+    failedProcessor = ProcessorSeconds();
+  }
+  std::optional<Clock::time_point> failedAt;
+  double failedProcessor = 0;
 };
 
 class QuietUninstallScreen : public install::UninstallScreen {
@@ -64,104 +103,219 @@ class QuietUninstallScreen : public install::UninstallScreen {
 
 std::string FileName(int i) { return "file" + std::to_string(i) + ".dat"; }
 std::string FolderName(int i) { return "Data" + std::to_string(i % kFolders); }
+std::string FolderPath(int i) { return FolderName(i) + "\\"; }
 
-void WritePayload(const std::filesystem::path& extract, int files, size_t fileSize) {
-  std::filesystem::create_directories(extract);
+// A payload of files of fileSize bytes and the setup files that install
+// them into installFolder's Data0 ... Data19.
+void WritePayload(const std::filesystem::path& payload, int files, size_t fileSize, const std::string& installFolder) {
+  std::filesystem::create_directories(payload);
   std::string bytes(fileSize, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
-  std::ofstream list(extract / config::kInstallListName, std::ios::binary);
+  std::ofstream list(payload / config::kInstallListName, std::ios::binary);
   for (int i = 0; i < files; ++i) {
     bytes[0] = static_cast<char>(i);
-    std::ofstream(extract / FileName(i), std::ios::binary) << bytes;
+    std::ofstream(payload / FileName(i), std::ios::binary) << bytes;
     list << "Installation Directory," << FolderName(i) << ",D:\\build\\" << FileName(i) << "\r\n";
   }
-  std::ofstream(extract / config::kInstallConfigName, std::ios::binary)
-      << "[Setup Screen]\r\nText Line 1=" << kTitle << "\r\nMain Directory=Install Bench\r\n";
-  std::ofstream(extract / "setup.exe", std::ios::binary) << "MZ";
-}
-
-template <typename Step>
-double SecondsFor(Step step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ofstream(payload / config::kInstallConfigName, std::ios::binary)
+      << "[Setup Screen]\r\nText Line 1=" << kTitle << "\r\nMain Directory=" << installFolder << "\r\n";
+  std::ofstream(payload / "setup.exe", std::ios::binary) << "MZ";
 }
 
 // The setup as the wizard holds it when it enters the install page.
 setup::TSetupState LoadedSetup() {
   setup::TSetupState state;
-  state.ExtractDir = kExtractDir;
-  config::LoadSetupConfig(kExtractDir, state, setup::GetWindowsDir());
+  state.ExtractDir = kPayload;
+  config::LoadSetupConfig(kPayload, state, setup::GetWindowsDir());
   return state;
 }
 
-void InstallRun(setup::TSetupState state) {
-  QuietInstallScreen screen;
-  install::RunInstallation(state, screen);
-}
-
-void UninstallRun() {
-  QuietUninstallScreen screen;
-  uninstall::RunUninstallation(kInstallFolder, kTitle, screen);
-}
-
-void PlainCopy(int files) {
-  for (int f = 0; f < kFolders; ++f) platform::CreateFolderChain(kInstallFolder + FolderName(f) + "\\");
-  for (int i = 0; i < files; ++i) setup::CopyFileTo(kExtractDir + FileName(i), kInstallFolder + FolderName(i) + "\\");
-}
-
-void PlainDelete(int files) {
-  for (int i = 0; i < files; ++i) platform::RemoveFile(kInstallFolder + FolderName(i) + "\\" + FileName(i));
-  for (int f = 0; f < kFolders; ++f) platform::RemoveFolder(kInstallFolder + FolderName(f) + "\\");
-  platform::RemoveFolder(kInstallFolder);
-}
-
-void RemoveInstallation(const std::filesystem::path& folder) {
-  std::filesystem::remove_all(folder);
+// An installation or a copy gone without a trace, between two rounds.
+void Forget(const std::filesystem::path& host) {
+  std::filesystem::remove_all(host);
   platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(kTitle));
 }
 
-}  // namespace
+// The files an install run moved out of the payload, moved back.
+void RefillPayload(const std::string& installFolder, int files) {
+  for (int i = 0; i < files; ++i)
+    platform::RenameFile(installFolder + FolderPath(i) + FileName(i), kPayload + FileName(i));
+  for (const char* name : {"setup.exe", "install.cfg", "finstall.cfg"})
+    platform::RenameFile(installFolder + name, kPayload + std::string(name));
+}
 
-int main(int argc, char** argv) {
-  const int megabytes = argc > 1 ? std::atoi(argv[1]) : 200;
-  const int files = argc > 2 ? std::atoi(argv[2]) : 2000;
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 6;
-  const size_t fileSize = static_cast<size_t>(megabytes) * 1000000 / static_cast<size_t>(files);
+void PlainCopy(const std::string& target, int files) {
+  for (int f = 0; f < kFolders; ++f) platform::CreateFolderChain(target + FolderPath(f));
+  for (int i = 0; i < files; ++i) setup::CopyFileTo(kPayload + FileName(i), target + FolderPath(i));
+}
 
-  const platform::emulated::ScratchDrive drive('C');
-  const std::filesystem::path sandbox = drive.HostFolder();
-  const std::filesystem::path installed = sandbox / "Program Files" / "Install Bench";
-  WritePayload(sandbox / "WINDOWS" / "Temp" / "payload", files, fileSize);
+void PlainDelete(const std::string& target, int files) {
+  for (int i = 0; i < files; ++i) platform::RemoveFile(target + FolderPath(i) + FileName(i));
+  for (int f = 0; f < kFolders; ++f) platform::RemoveFolder(target + FolderPath(f));
+  platform::RemoveFolder(target);
+}
 
-  double install = 1e9, copy = 1e9, uninstall = 1e9, remove = 1e9;
-  const auto plainRound = [&] {
-    copy = std::min(copy, SecondsFor([&] { PlainCopy(files); }));
-    remove = std::min(remove, SecondsFor([&] { PlainDelete(files); }));
-    RemoveInstallation(installed);
-  };
-  const auto setupRound = [&] {
+// Best wall times of the run and of the plain work, with the processor time
+// of those rounds.
+struct Figures {
+  double run = 1e9, plain = 1e9;
+  double runProcessor = 0, plainProcessor = 0;
+  void Run(double seconds, double processor) {
+    if (seconds < run) run = seconds, runProcessor = processor;
+  }
+  void Plain(double seconds, double processor) {
+    if (seconds < plain) plain = seconds, plainProcessor = processor;
+  }
+  void Print(const char* what, const char* plainWhat, const char* goal) const {
+    std::printf("%-28s %7.3f s (cpu %6.3f)   %-12s %7.3f s (cpu %6.3f)   ratio %.2f, cpu %.2f (goal %s)\n", what, run,
+                runProcessor, plainWhat, plain, plainProcessor, run / plain, runProcessor / plainProcessor, goal);
+  }
+};
+
+// The install run into installFolder (on drive C: or D:) against a plain
+// copy there; the payload lies on C:.
+Figures InstallAgainstCopy(const std::string& installFolder, const std::filesystem::path& installHost,
+                           const std::string& plainFolder, const std::filesystem::path& plainHost, int files,
+                           int rounds) {
+  Figures figures;
+  const auto installRound = [&] {
     setup::TSetupState state = LoadedSetup();
-    install = std::min(install, SecondsFor([&] { InstallRun(std::move(state)); }));
-    uninstall = std::min(uninstall, SecondsFor(UninstallRun));
-    RemoveInstallation(installed);
+    state.MainDirText = installFolder;
+    QuietInstallScreen screen;
+    double processor = 0;
+    const double seconds = SecondsFor([&] { install::RunInstallation(state, screen); }, &processor);
+    figures.Run(seconds, processor);
+    RefillPayload(installFolder, files);
+    Forget(installHost);
+  };
+  const auto copyRound = [&] {
+    double processor = 0;
+    const double seconds = SecondsFor([&] { PlainCopy(plainFolder, files); }, &processor);
+    figures.Plain(seconds, processor);
+    Forget(plainHost);
   };
   // Each side goes first in every other round, so that neither always meets
   // the other's unwritten pages.
   for (int round = 0; round < rounds; ++round) {
     if (round % 2) {
-      setupRound();
-      plainRound();
+      installRound();
+      copyRound();
     } else {
-      plainRound();
-      setupRound();
+      copyRound();
+      installRound();
     }
   }
-  std::printf("payload: %d files, %.1f MB, %d folders; best of %d rounds\n", files,
-              static_cast<double>(fileSize) * files / 1e6, kFolders, rounds);
-  std::printf("install run   %7.3f s   plain copy   %7.3f s   ratio %.2f (goal <= 1.2)\n", install, copy,
-              install / copy);
-  std::printf("uninstall run %7.3f s   plain delete %7.3f s   ratio %.2f (goal <= 1.5)\n", uninstall, remove,
-              uninstall / remove);
+  return figures;
+}
+
+// The rollback of a run that fails at 90% of its changes (on the volume of
+// the payload), against the whole run.
+Figures RollbackAgainstRun(const std::string& installFolder, const std::filesystem::path& installHost, int files,
+                           int rounds) {
+  Figures figures;
+  uint64_t changes = 0;
+  for (int round = 0; round < rounds; ++round) {
+    setup::TSetupState state = LoadedSetup();
+    state.MainDirText = installFolder;
+    QuietInstallScreen screen;
+    platform::emulated::FailChange(0);
+    double processor = 0;
+    const double seconds = SecondsFor([&] { install::RunInstallation(state, screen); }, &processor);
+    figures.Plain(seconds, processor);
+    changes = platform::emulated::ChangesCounted();
+    RefillPayload(installFolder, files);
+    Forget(installHost);
+  }
+  // A change that fails but is overcome (a move that falls back to a copy)
+  // ends no run: then the next one fails.
+  for (int round = 0; round < rounds; ++round) {
+    for (uint64_t failing = changes * 9 / 10; failing <= changes; ++failing) {
+      setup::TSetupState state = LoadedSetup();
+      state.MainDirText = installFolder;
+      QuietInstallScreen screen;
+      platform::emulated::FailChange(failing);
+      bool failed = false;
+      try {
+        install::RunInstallation(state, screen);
+      } catch (const install::EInstallFailed&) {
+        failed = true;
+      }
+      const auto end = Clock::now();
+      platform::emulated::FailChange(0);
+      if (failed) {
+        figures.Run(Seconds(*screen.failedAt, end), ProcessorSeconds() - screen.failedProcessor);
+        Forget(installHost);
+        break;
+      }
+      RefillPayload(installFolder, files);
+      Forget(installHost);
+    }
+  }
+  return figures;
+}
+
+// The uninstall run of a log of files against deleting them plainly.
+Figures UninstallAgainstDelete(const std::string& installFolder, const std::filesystem::path& installHost,
+                               const std::filesystem::path& payloadHost, int files, int rounds) {
+  Figures figures;
+  for (int round = 0; round < rounds; ++round) {
+    WritePayload(payloadHost, files, 1000, installFolder);
+    PlainCopy(installFolder, files);
+    double processor = 0;
+    const double deleting = SecondsFor([&] { PlainDelete(installFolder, files); }, &processor);
+    figures.Plain(deleting, processor);
+    setup::TSetupState state = LoadedSetup();
+    state.MainDirText = installFolder;
+    QuietInstallScreen installScreen;
+    install::RunInstallation(state, installScreen);
+    QuietUninstallScreen screen;
+    const double uninstalling =
+        SecondsFor([&] { uninstall::RunUninstallation(installFolder, kTitle, screen); }, &processor);
+    figures.Run(uninstalling, processor);
+    Forget(installHost);
+  }
+  return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int megabytes = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int files = argc > 2 ? std::atoi(argv[2]) : 5000;
+  const int uninstallFiles = argc > 3 ? std::atoi(argv[3]) : 20000;
+  const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
+  const size_t fileSize = static_cast<size_t>(megabytes) * 1000000 / static_cast<size_t>(files);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+  const platform::emulated::ScratchDrive driveC('C');
+  const std::filesystem::path c = driveC.HostFolder();
+  // Another volume: memory where the host has /dev/shm, else a folder beside.
+  std::string other = std::filesystem::exists("/dev/shm") ? "/dev/shm/tolvane-bench-XXXXXX"
+                                                         : (c.parent_path() / "tolvane-bench-XXXXXX").string();
+  if (!mkdtemp(other.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  platform::emulated::MapDrive('D', other);
+  const std::filesystem::path d = other;
+  const std::filesystem::path payload = c / "WINDOWS" / "Temp" / "payload";
+  const std::string installC = "C:\\Program Files\\Install Bench\\";
+  const std::filesystem::path installCHost = c / "Program Files" / "Install Bench";
+
+  WritePayload(payload, files, fileSize, installC);
+  std::printf("payload: %d files, %.1f MB, %d folders; best of %d rounds; drive D: in %s\n", files,
+              static_cast<double>(fileSize) * files / 1e6, kFolders, rounds, other.c_str());
+  InstallAgainstCopy(installC, installCHost, std::string("C:\\") + kPlain, c / "Plain Copy", files, rounds)
+      .Print("install, one volume (moves)", "plain copy", "<= 0.3");
+  InstallAgainstCopy("D:\\Install Bench\\", d / "Install Bench", std::string("D:\\") + kPlain, d / "Plain Copy", files,
+                     rounds)
+      .Print("install, another volume", "plain copy", "<= 1.2");
+  RollbackAgainstRun(installC, installCHost, files, rounds).Print("rollback after 90% of a run", "whole run", "none");
+  std::filesystem::remove_all(payload);
+  UninstallAgainstDelete(installC, installCHost, payload, uninstallFiles, rounds)
+      .Print(("uninstall, " + std::to_string(uninstallFiles) + " files").c_str(), "plain delete", "<= 1.5");
+
+  platform::emulated::UnmapDrive('D');
+  std::filesystem::remove_all(other);
   return 0;
 }

@@ -30,6 +30,7 @@ windows_x64_tests() {
   bash "$root/scripts/pack-round-trip.sh" "$root/build/windows-x64"
   bash "$root/tests/wine/wizard_walk.sh" "$root/build/windows-x64"
   timeout 900 bash "$root/tests/wine/silent_setup.sh" "$root/build/windows-x64" "$root/build/native"
+  timeout 600 bash "$root/tests/wine/ownership_setup.sh" "$root/build/windows-x64" "$root/build/native"
   timeout 600 bash "$root/tests/wine/try_against_wine.sh" "$root/build/windows-x64" "$root/build/native"
   discard_wine_prefix
 }

@@ -7,7 +7,8 @@
 //
 // Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO [ARGUMENTS]]
 // Scenarios: walk (the default), missing-disk, welcome-to-finished, install,
-// uninstall, uninstall-without-log, silent-install, silent-uninstall.
+// install-fails, uninstall, uninstall-without-log, silent-install,
+// silent-uninstall.
 // Without arguments the setup starts in its own folder; with them (an installation's title, as its Uninstall
 // entry starts it) in the driver's.
 #include <windows.h>
@@ -509,6 +510,30 @@ class Walk {
     Expect(setup_.ExitCode() == 0, "exit code " + std::to_string(setup_.ExitCode()));
   }
 
+  // Started with /DIR naming a folder the installation cannot be made in:
+  // the defaults through to the install page, then the failure page, which
+  // says nothing was changed and closes with its button.
+  void RunInstallFails() {
+    HWND screen = AwaitTopWindow("DisplayScreen");
+    AwaitPage(screen, "Page2");
+    Click(screen, "Accept");
+    for (const char* page : {"Page3", "Page4", "ReadyToInstall"}) {
+      AwaitPage(screen, page);
+      Click(screen, "Next1");
+    }
+    AwaitPage(screen, "Failed");
+    ExpectVisible(screen, "Panel1", false);
+    AwaitState([&] { return TextOf(Require(screen, "FailedHeading")) == "Installation Failed:"; }, "failure heading");
+    AwaitState([&] { return !TextOf(Require(screen, "FailedReason")).empty(); }, "a reason");
+    Note("reason \"" + TextOf(Require(screen, "FailedReason")) + "\"");
+    AwaitState([&] { return TextOf(Require(screen, "FailedOutcome")) == "Nothing was changed on this computer."; },
+               "nothing changed");
+    ScreenshotOfScreen("19-install-failed");
+    Click(screen, "FailedClose");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Close");
+    Expect(setup_.ExitCode() == 3, "exit code " + std::to_string(setup_.ExitCode()) + " (failed)");
+  }
+
   // The Finished page's choice that neither launches nor restarts anything.
   void ReturnToWindows(HWND screen) {
     Click(screen, "ReturnToWIndows");
@@ -713,6 +738,7 @@ int main(int argc, char** argv) {
       {"missing-disk", &Walk::RunMissingDisk},
       {"welcome-to-finished", &Walk::RunWelcomeToFinished},
       {"install", &Walk::RunInstall},
+      {"install-fails", &Walk::RunInstallFails},
       {"uninstall", &Walk::RunUninstall},
       {"uninstall-without-log", &Walk::RunUninstallWithoutInformation},
       {"silent-install", &Walk::RunSilentInstall},
@@ -721,7 +747,8 @@ int main(int argc, char** argv) {
   const std::string scenario = argc > 3 ? argv[3] : "walk";
   if (argc < 3 || argc > 5 || !scenarios.contains(scenario)) {
     std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | "
-                         "welcome-to-finished | install | uninstall | uninstall-without-log | silent-install | "
+                         "welcome-to-finished | install | install-fails | uninstall | uninstall-without-log | "
+                         "silent-install | "
                          "silent-uninstall [ARGUMENTS]]\n");
     return 2;
   }

@@ -115,9 +115,12 @@ uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # FOLDER; it must end with exit code 0.
 uninstall_quietly() {
   local title="$1" folder="$2" command
+  local -a words
   shift 2
   command="$(reg_value "$uninstall_keys\\$title" QuietUninstallString)" || fail "no QuietUninstallString for $title"
   [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "QuietUninstallString $command"
-  # shellcheck disable=SC2086 # the words after the program, as a command line splits them
-  run_setup 0 "$folder" "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} "$@"
+  # The words after the program, as a command line splits them: blanks
+  # separate, quotes group (the title is quoted).
+  mapfile -t words < <(xargs -n1 printf '%s\n' <<<"${BASH_REMATCH[2]}")
+  run_setup 0 "$folder" "${BASH_REMATCH[1]}" "${words[@]}" "$@"
 }

@@ -84,8 +84,8 @@ expect_value 'HKLM\Software\Tolvane Gen\Gen Test' InstallPath 'C:\Program Files\
 expect_value 'HKCU\Software\Tolvane Gen\Gen Test' Version 2.5
 expect_value 'HKCU\Software\Tolvane Gen\Gen Test\Options' Mode full
 expect_value "$uninstall_key" DisplayName 'Gen Test'
-expect_value "$uninstall_key" UninstallString "\"${app_windows}setup.exe\" Gen Test"
-expect_value "$uninstall_key" QuietUninstallString "\"${app_windows}setup.exe\" /VERYSILENT Gen Test"
+expect_value "$uninstall_key" UninstallString "\"${app_windows}setup.exe\" \"Gen Test\""
+expect_value "$uninstall_key" QuietUninstallString "\"${app_windows}setup.exe\" /VERYSILENT \"Gen Test\""
 echo "Installed silently from $segments segments: $(wc -l <"$out/source/expected.sha256") files by checksum, links, INI, registry and Uninstall entry checked"
 
 # expect_left BEFORE LEFT: the machine is as BEFORE but for the paths LEFT.

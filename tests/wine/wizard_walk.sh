@@ -92,7 +92,7 @@ expect_link "$desktop/Tolvane Sample/Read Me.lnk" "$read_me"
 expect_value 'HKCU\Software\Dunmoor\Sample Notes' Version 1.0
 expect_value 'HKLM\Software\Dunmoor\Sample Notes' InstallPath 'C:\Program Files\Tolvane Sample Notes'
 expect_value "$uninstall_key" DisplayName "$title"
-expect_value "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" $title"
+expect_value "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" \"$title\""
 expect_value "$uninstall_key" InstallLocation "$folder_windows"
 expect_value "$uninstall_key" DisplayIcon "${folder_windows}setup.exe"
 expect_value "$uninstall_key" NoModify 0x1
