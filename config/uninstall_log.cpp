@@ -145,11 +145,6 @@ std::vector<std::string> KeysOf(const std::vector<T>& records, KeyOf keyOf) {
 
 }  // namespace
 
-bool UninstallLog::RecordsNothing() const {
-  return files.empty() && folders.empty() && iniValues.empty() && registryValues.empty() && registryKeys.empty() &&
-         folderWildcards.empty() && registryTrees.empty();
-}
-
 std::string EscapeLogField(const std::string& text) {
   std::string escaped;
   for (unsigned char c : text) {

@@ -66,8 +66,6 @@ struct UninstallLog {
   std::string title;
 
   bool operator==(const UninstallLog& other) const = default;
-  // True when it records nothing to remove (the title aside).
-  bool RecordsNothing() const;
 };
 
 // The log at path through the profile functions; a missing file reads as a

@@ -102,8 +102,6 @@ class InstallJournal {
   // not be undone, one line each; empty when the machine is as before.
   std::vector<std::string> RollBack();
 
-  bool Empty() const { return records_.empty(); }
-
  private:
   struct FolderMade {
     std::string folder;

@@ -9,6 +9,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -340,8 +342,9 @@ bool RenameFile(const std::string& from, const std::string& to) {
   auto info = hostFrom ? StatHost(*hostFrom) : std::nullopt;
   if (!info || !hostTo || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
   const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
-  if (drive(FullPath(from)) != drive(FullPath(to)) || StatHost(*hostTo)) return false;
-  if (::rename(hostFrom->c_str(), hostTo->c_str()) != 0) return false;
+  if (drive(FullPath(from)) != drive(FullPath(to))) return false;
+  // Never onto an existing name, as MoveFileEx without a flag refuses it.
+  if (::renameat2(AT_FDCWD, hostFrom->c_str(), AT_FDCWD, hostTo->c_str(), RENAME_NOREPLACE) != 0) return false;
   emulated::NoteEntryRemoved(*hostFrom);
   emulated::NoteEntryAdded(*hostTo);
   return true;

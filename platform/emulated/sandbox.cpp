@@ -55,9 +55,9 @@ std::unordered_map<std::string, FolderNames>& NamesCache() {
   return cache;
 }
 
-const FolderNames* NamesOf(const std::string& folder) {
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+// folderInfo: what stat said of folder just now.
+const FolderNames* NamesOf(const std::string& folder, const struct stat& folderInfo) {
+  const struct stat& info = folderInfo;
   FolderNames& names = NamesCache()[folder];
   if (names.modified.tv_sec == info.st_mtim.tv_sec && names.modified.tv_nsec == info.st_mtim.tv_nsec &&
       !names.byFoldedName.empty())
@@ -71,15 +71,23 @@ const FolderNames* NamesOf(const std::string& folder) {
   return &names;
 }
 
+// The host name of the entry of folder (which stat described as folderInfo)
+// that matches name without regard to case, for a name not there as it is
+// spelt; name itself when there is none (a name yet to be created).
+std::string NameLike(const std::string& folder, const struct stat& folderInfo, const std::string& name) {
+  const FolderNames* names = NamesOf(folder, folderInfo);
+  if (!names) return name;
+  const auto found = names->byFoldedName.find(FoldedName(name));
+  return found == names->byFoldedName.end() ? name : found->second;
+}
+
 // The host name of an entry of folder that matches name without regard to
 // case; name itself when there is none (a name yet to be created).
 std::string ExistingHostName(const std::string& folder, const std::string& name) {
   struct stat info;
   if (lstat(JoinHost(folder, name).c_str(), &info) == 0) return name;
-  const FolderNames* names = NamesOf(folder);
-  if (!names) return name;
-  const auto found = names->byFoldedName.find(FoldedName(name));
-  return found == names->byFoldedName.end() ? name : found->second;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return name;
+  return NameLike(folder, info, name);
 }
 
 // The folder part and the name of a host path.
@@ -156,8 +164,8 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
   if (lstat(exact.c_str(), &info) == 0) return exact;
   if (!names.empty()) {
     const std::string parent = exact.substr(0, exact.size() - names.back().size() - 1);
-    if (!parent.empty() && lstat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-      return JoinHost(parent, ExistingHostName(parent, names.back()));
+    if (!parent.empty() && stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return JoinHost(parent, NameLike(parent, info, names.back()));
   }
   std::string host = drive->second;
   for (const std::string& name : names) host = JoinHost(host, ExistingHostName(host, name));

@@ -60,7 +60,6 @@ TEST_F(UninstallLogTest, EveryRecordReadsBackAsWritten) {
   EXPECT_EQ(read.title, log.title);
   EXPECT_EQ(config::ReadUninstallTitle(LogPath()), log.title);
   EXPECT_TRUE(read == log);
-  EXPECT_FALSE(read.RecordsNothing());
 }
 
 // Older readers know only "Files", "Folder", "Registry" and "Name": they
@@ -112,7 +111,6 @@ TEST_F(UninstallLogTest, MissingLogAndIllFormedRecordsReadAsNothing) {
   const UninstallLog log = config::ReadUninstallLog(LogPath());
   EXPECT_TRUE(log.iniValues.empty());
   EXPECT_TRUE(log.registryValues.empty());
-  EXPECT_TRUE(log.RecordsNothing());
 }
 
 TEST(UninstallLogFields, EscapeOnlyWhatAProfileKeyCannotHold) {

@@ -33,7 +33,8 @@ TEST(PathText, VolumeRootsOfDriveAndSharePaths) {
     const char* path;
     const char* root;
   } cases[] = {
-      {"C:\\Program Files\\App\\a.txt", "C:\\"}, {"d:\\", "d:\\"},
+      {"C:\\Program Files\\App\\a.txt", "C:\\"}, {"C:\\a\\b\\", "C:\\"}, {"d:\\", "d:\\"},
+      {"\\\\srv\\share\\a\\", "\\\\srv\\share\\"}, {"\\\\srv", ""}, {"rel\\a", ""},
       {"\\\\server\\share\\x\\y", "\\\\server\\share\\"}, {"\\\\server\\share", "\\\\server\\share\\"},
       {"\\\\server", ""}, {"\\\\\\share\\x", ""}, {"C:relative", ""}, {"relative\\a", ""}, {"\\rooted", ""},
   };

@@ -47,13 +47,6 @@ TEST(PathBelow, TakesOffWhatWouldLeaveTheFolder) {
   }
 }
 
-TEST(VolumeRootOf, DriveOrShare) {
-  EXPECT_EQ(pack::VolumeRootOf("C:\\a\\b\\"), "C:\\");
-  EXPECT_EQ(pack::VolumeRootOf("\\\\srv\\share\\a\\"), "\\\\srv\\share\\");
-  EXPECT_EQ(pack::VolumeRootOf("\\\\srv"), "");
-  EXPECT_EQ(pack::VolumeRootOf("rel\\a"), "");
-}
-
 class OutputFolderTest : public ::testing::Test {
  protected:
   // Expands archive through an OutputFolder at out\; the error of

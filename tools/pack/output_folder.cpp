@@ -48,18 +48,10 @@ std::string PathBelow(const std::string& folder, const std::string& name) {
   return folder + inside;
 }
 
-std::string VolumeRootOf(const std::string& path) {
-  if (HasDrive(path)) return path.substr(0, 2) + "\\";
-  if (!IsUnc(path)) return "";
-  const std::vector<std::string> levels = Levels(path);
-  if (levels.size() < 4) return "";
-  return "\\\\" + levels[2] + "\\" + levels[3] + "\\";
-}
-
 OutputFolder::OutputFolder(const std::string& folder, bool flat)
     : path_(platform::WithTrailingBackslash(platform::FullPath(folder))), flat_(flat) {
   if (!platform::CreateFolderChain(path_)) throw std::runtime_error("cannot create folder " + path_);
-  volumeRoot_ = VolumeRootOf(path_);
+  volumeRoot_ = platform::VolumeRoot(path_);
 }
 
 void OutputFolder::Fail(const std::string& what, const std::string& why) { failures_.push_back(what + ": " + why); }

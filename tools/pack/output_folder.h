@@ -21,10 +21,6 @@ namespace pack {
 // a ":", or no name is left.
 std::string PathBelow(const std::string& folder, const std::string& name);
 
-// The root of the drive or share that path lies on ("C:\", "\\server\share\"),
-// as FreeBytes takes it; empty when path has neither.
-std::string VolumeRootOf(const std::string& path);
-
 class OutputFolder {
  public:
   // folder: a system path, made with its parents here; throws naming it when
