@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/profile_view.h"
+#include "platform/percent_text.h"
 
 namespace config {
 
@@ -28,13 +29,6 @@ constexpr char kKeyExisted = 'k';
 
 bool NeedsEscape(unsigned char c) { return c <= ' ' || c == 0x7F || std::strchr("%,=\"';[]", c); }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 std::string Hex(const std::string& bytes) {
   std::string hex;
   for (unsigned char byte : bytes) {
@@ -49,7 +43,7 @@ std::optional<std::string> FromHex(const std::string& hex) {
   if (hex.size() % 2) return std::nullopt;
   std::string bytes;
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+    const int high = platform::HexDigitValue(hex[i]), low = platform::HexDigitValue(hex[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes += static_cast<char>(high * 16 + low);
   }
@@ -145,32 +139,9 @@ std::vector<std::string> KeysOf(const std::vector<T>& records, KeyOf keyOf) {
 
 }  // namespace
 
-std::string EscapeLogField(const std::string& text) {
-  std::string escaped;
-  for (unsigned char c : text) {
-    if (NeedsEscape(c)) {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", c);
-      escaped += code;
-    } else {
-      escaped += static_cast<char>(c);
-    }
-  }
-  return escaped;
-}
+std::string EscapeLogField(const std::string& text) { return platform::PercentEscape(text, NeedsEscape); }
 
-std::string UnescapeLogField(const std::string& text) {
-  std::string plain;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-      plain += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      plain += text[i];
-    }
-  }
-  return plain;
-}
+std::string UnescapeLogField(const std::string& text) { return platform::PercentUnescape(text); }
 
 UninstallLog ReadUninstallLog(const std::string& path) {
   const ProfileView file(path);

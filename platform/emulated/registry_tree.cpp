@@ -1,46 +1,16 @@
 #include "platform/emulated/registry_tree.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/emulated/windows_paths.h"
+#include "platform/percent_text.h"
 
 namespace platform::emulated {
 namespace {
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 32 || std::strchr("%\"[]", c)) {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+bool NeedsEscape(unsigned char c) { return c < 32 || std::strchr("%\"[]", c); }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
+std::string Escaped(std::string_view text) { return PercentEscape(text, NeedsEscape); }
 
 void WriteNode(const RegistryNode& node, const std::string& path, std::string& out) {
   out += "[" + Escaped(path) + "]\n";
@@ -60,7 +30,7 @@ bool ParseValueLine(std::string_view line, RegistryValue& value) {
     if (line[i] < '0' || line[i] > '9' || type > 0xFFFFFFF) return false;
     type = type * 10 + static_cast<unsigned>(line[i] - '0');
   }
-  value = {Unescaped(line.substr(1, close - 1)), type, Unescaped(line.substr(colon + 1))};
+  value = {PercentUnescape(line.substr(1, close - 1)), type, PercentUnescape(line.substr(colon + 1))};
   return true;
 }
 
@@ -105,7 +75,7 @@ RegistryTree RegistryTree::Parse(std::string_view text) {
     start = end + 1;
     RegistryValue value;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      std::vector<std::string> names = RegistryPathNames(Unescaped(line.substr(1, line.size() - 2)));
+      std::vector<std::string> names = RegistryPathNames(PercentUnescape(line.substr(1, line.size() - 2)));
       current = nullptr;
       if (names.empty()) continue;
       const std::string rootName = names.front();
