@@ -50,6 +50,16 @@ std::optional<std::string> FromHex(const std::string& hex) {
   return bytes;
 }
 
+// The fields of a record's key, separated by commas (escaped fields hold none).
+std::string Joined(const std::vector<std::string>& fields) {
+  std::string key;
+  for (const std::string& field : fields) {
+    if (!key.empty() || &field != &fields.front()) key += ',';
+    key += field;
+  }
+  return key;
+}
+
 std::vector<std::string> Fields(const std::string& key) {
   std::vector<std::string> fields;
   size_t start = 0;
@@ -83,10 +93,10 @@ std::string IniRecordKey(const IniValueRecord& record) {
   if (record.fileExisted) state += kFileExisted;
   if (record.sectionExisted) state += kSectionExisted;
   if (record.previous) state += kKeyExisted;
-  std::string key = EscapeLogField(record.file) + "," + EscapeLogField(record.section) + "," +
-                    EscapeLogField(record.key) + "," + state;
-  if (record.previous) key += "," + EscapeLogField(*record.previous);
-  return key;
+  std::vector<std::string> fields = {EscapeLogField(record.file), EscapeLogField(record.section),
+                                     EscapeLogField(record.key), state};
+  if (record.previous) fields.push_back(EscapeLogField(*record.previous));
+  return Joined(fields);
 }
 
 std::optional<IniValueRecord> IniRecordOf(const std::string& key) {
@@ -104,9 +114,9 @@ std::optional<IniValueRecord> IniRecordOf(const std::string& key) {
 }
 
 std::string RegistryRecordKey(const RegistryValueRecord& record) {
-  std::string key = EscapeLogField(record.key) + "," + EscapeLogField(record.name);
-  if (record.previous) key += "," + std::to_string(record.previous->type) + ":" + Hex(record.previous->bytes);
-  return key;
+  std::vector<std::string> fields = {EscapeLogField(record.key), EscapeLogField(record.name)};
+  if (record.previous) fields.push_back(std::to_string(record.previous->type) + ':' + Hex(record.previous->bytes));
+  return Joined(fields);
 }
 
 std::optional<RegistryValueRecord> RegistryRecordOf(const std::string& key) {

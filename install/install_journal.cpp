@@ -44,7 +44,8 @@ std::vector<std::string> KeyLevels(const std::string& path) {
     size_t end = path.find('\\', start);
     if (end == std::string::npos) end = path.size();
     if (end > start) {
-      level += (level.empty() ? "" : "\\") + path.substr(start, end - start);
+      if (!level.empty()) level += '\\';
+      level.append(path, start, end - start);
       levels.push_back(level);
     }
     start = end + 1;
