@@ -26,8 +26,12 @@ void WalkInstallation(TDisplayScreen& screen, const setup::SetupSwitches& switch
 
 void WalkToTheEnd(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
   if (screen.State().ExtractFailed || screen.Form().Closed() || screen.Application().Terminated()) return;
-  if (screen.State().UninstallMode) return screen.removeClick();
-  WalkInstallation(screen, switches);
+  // An error takes the run's failure path, as it does for a person's click.
+  screen.Guarded([&] {
+    if (screen.State().UninstallMode) return screen.removeClick();
+    WalkInstallation(screen, switches);
+  });
+  if (screen.Notebook1->PageIndex() == kFailedPage) screen.Form().Close();
 }
 
 }  // namespace wizard
