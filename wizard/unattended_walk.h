@@ -8,8 +8,9 @@
 namespace wizard {
 
 // Install mode: the licence accepted, the installation folder as proposed
-// (by /DIR or the configuration), the link rows as preset, then the Finished button
-// with the preselected choice; a setup that offers a restart restarts unless
+// (by /DIR or the configuration), the link rows as preset, then the Finished
+// button with the preselected choice, except that /VERYSILENT never opens
+// the installed program; a setup that offers a restart restarts unless
 // /NORESTART. An installation that fails closes the window on its install
 // page. Uninstall mode: the uninstall button. Does nothing when the payload
 // could not be unpacked or the window has closed.
