@@ -1,7 +1,9 @@
 #include "tests/support/test_folder.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -72,6 +74,9 @@ bool MakeFolderLink(const std::string& link, const std::string& relativeTarget) 
   platform::RunProcessAndWait("Z:\\bin\\ln -s " + WithSlashes(relativeTarget) + " " + platform::FileNamePart(link),
                               platform::kShowHide);
   platform::ChangeFolder(current);
+  // wine does not wait for a host program to end: the link comes a moment later.
+  for (int wait = 0; wait < 50 && !IsFolderLink(link); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 #else
   auto host = platform::emulated::HostPath(link);
   std::error_code error;

@@ -99,7 +99,7 @@ TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   EXPECT_EQ(log.substr(0, log.find("\r\n")),
             "Tolvane Setup, install mode, switches: /VERYSILENT /LOG=\"" + logPath + "\"");
   for (const std::string& line :
-       {"Extracting " + machine.windowsDir, "Made folder " + folder, "Copied " + folder + "readme.txt",
+       {"Extracting " + platform::TempFolder() + "tolvane_", "Made folder " + folder, "Copied " + folder + "readme.txt",
         "Copied " + folder + "Data\\notes.txt", "Copied " + machine.windowsDir + "\\Fonts\\readme-fonts.txt",
         "Link " + machine.shell.programs + "Tolvane Sample\\Sample Notes.lnk -> " + folder + "notes.bat",
         "INI value " + machine.windowsDir + "\\tolvsamp.ini [Settings] DataFolder=",
@@ -114,7 +114,7 @@ TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   // The emulation records the configured program but cannot run a batch
   // file; the log says so and the installation is still done.
   ASSERT_EQ(platform::emulated::ProcessRequests().size(), 1u);
-  EXPECT_TRUE(Contains(log, "Failed: Cannot start " + machine.windowsDir + "\\Temp\\tolvane_")) << log;
+  EXPECT_TRUE(Contains(log, "Failed: Cannot start " + platform::TempFolder() + "tolvane_")) << log;
 #endif
   EXPECT_EQ(LastLogLine(), "Exit code 0\r\n");
   EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
@@ -199,7 +199,7 @@ TEST_F(UnattendedSetupTest, PlantedFoldersAndScratchFilesOfThePredictableNamesAr
   ASSERT_NO_FATAL_FAILURE(InstallSample());
   const std::string sample = support::SourceFolder("examples/sample");
   for (const auto& [installed, source] : {std::pair{"readme.txt", "readme.txt"}, {"notes.bat", "notes.bat"},
-                                          {"Data\\notes.txt", "data\\notes.txt"}, {"install.cfg", "install.cfg"}})
+                                          {"Data\\notes.txt", "data\\notes.txt"}, {"Docs\\history.txt", "docs\\history.txt"}})
     EXPECT_EQ(support::ReadWholeFile(folder + installed), support::ReadWholeFile(sample + source)) << installed;
   for (const std::string& file : plantedFiles) EXPECT_EQ(support::ReadWholeFile(file), planted) << file;
 #ifndef _WIN32
