@@ -62,24 +62,25 @@ done
 # files of the payload's names, and such scratch files, in the Windows
 # folder's and the user's temporary folders: none may be used.
 planted_text="planted by another user"
-planted=()
+planted=() stamp_folders=()
 now=$(date +%s)
-payload_names=(setup.exe install.cfg finstall.cfg
-  $(sed -n 's#^.*  APP/##p' "$out/source/expected.sha256" | xargs -d '\n' -n1 basename | head -5))
+mapfile -t payload_names < <(sed -n 's#^.*  APP/\(.*/\)\{0,1\}##p' "$out/source/expected.sha256" | head -5)
+payload_names+=(setup.exe install.cfg finstall.cfg)
 for temp in "$c/windows/temp" "$(user_folder)/Temp"; do
   for ((second = 0; second < 180; second++)); do
-    stamp_folder="$temp/tolvane_$(date -d "@$((now + second))" +%H%M%S)"
-    mkdir -p "$stamp_folder"
+    printf -v stamp_folder '%s/tolvane_%(%H%M%S)T' "$temp" $((now + second))
+    stamp_folders+=("$stamp_folder")
     for name in "${payload_names[@]}"; do planted+=("$stamp_folder/$name"); done
   done
   planted+=("$temp/disk.\$A\$" "$temp/disk.\$L\$")
 done
+mkdir -p "${stamp_folders[@]}"
 for file in "${planted[@]}"; do printf '%s' "$planted_text" >"$file"; done
 before="$(machine_state)"
 
 install_silently "$out/install.log"
 for file in "${planted[@]}"; do
-  [[ "$(cat "$file")" == "$planted_text" ]] || fail "the installation changed the planted $file"
+  [[ "$(<"$file")" == "$planted_text" ]] || fail "the installation changed the planted $file"
 done
 sed -e "s#  APP/#  $app/#" -e "s#  PROGRAM_FILES/#  $c/Program Files/#" -e "s#  WINDOWS/#  $c/windows/#" \
   -e "s#  SYSTEM32/#  $c/windows/system32/#" -e "s#  FONTS/#  $c/windows/Fonts/#" "$out/source/expected.sha256" |
