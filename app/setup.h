@@ -35,8 +35,9 @@ constexpr const char* kExtractFolderPrefix = "tolvane_";
 
 // Fills the paths of state and empties its lists. A folder named on the
 // command line (the joined arguments end in "\" or ":") becomes SourceDir
-// exactly and the current folder; when it cannot be entered this throws
-// platform::EInOutError and state is left as it was. ExtractDir is named
+// exactly and the current folder; when it cannot be entered, or the system
+// has no random source, this throws platform::EInOutError and state is left
+// as it was. ExtractDir is named
 // with UnguessableFolderName below the user's temporary folder, and the
 // segment reader's scratch files go into it (SegTempDir) when installing;
 // nothing is made here: CreatePrivateWorkFolder makes it.

@@ -32,7 +32,7 @@ class Variant {
   ~Variant() { VariantClear(&value_); }
   Variant(const Variant&) = delete;
   Variant& operator=(const Variant&) = delete;
-  VARIANT* operator&() { return &value_; }
+  VARIANT* Pointer() { return &value_; }
   const VARIANT& Value() const { return value_; }
 
  private:
@@ -57,7 +57,7 @@ ComRef<IDispatch> DesktopWindow() {
   long handle = 0;
   IDispatch* found = nullptr;
   // S_FALSE: no desktop window is registered.
-  if (windows->FindWindowSW(&desktop, &none, SWC_DESKTOP, &handle, SWFO_NEEDDISPATCH, &found) != S_OK) {
+  if (windows->FindWindowSW(desktop.Pointer(), none.Pointer(), SWC_DESKTOP, &handle, SWFO_NEEDDISPATCH, &found) != S_OK) {
     if (found) found->Release();
     return nullptr;
   }
