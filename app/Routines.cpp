@@ -87,9 +87,9 @@ std::string ShellFolderFrom(int kind, const std::string& shellFoldersValue, cons
   return windowsDir + "\\" + ShellFolderKindOf(kind).fallback + "\\";
 }
 
-bool RunAndWait(const std::string& commandLine, int showCommand) {
+bool RunAndWait(const std::string& commandLine, int showCommand, const std::string& folder) {
   if (commandLine.size() > kMaxCommandLine) return false;
-  return platform::RunProcessAndWait(commandLine, showCommand);
+  return platform::RunProcessAndWait(commandLine, showCommand, folder);
 }
 
 void DeleteFilesByMask(const std::string& folder, const std::string& mask) {
@@ -130,9 +130,18 @@ bool FileHasAttributes(const std::string& path, uint32_t bits) {
   return (platform::ReadAttributes(path) & bits) == bits;
 }
 
-void ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
-                      int showCommand, void* ownerWindow) {
-  platform::ShellOpen(file, parameters, folder, showCommand, ownerWindow);
+TShellOpen ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
+                            int showCommand) {
+  switch (platform::OpenThroughDesktopShell(file, parameters, folder, showCommand)) {
+    case platform::DesktopShellOpen::kOpened:
+      return TShellOpen::soAsSignedInUser;
+    case platform::DesktopShellOpen::kFailed:
+      return TShellOpen::soFailed;
+    case platform::DesktopShellOpen::kNoDesktopShell:
+      break;
+  }
+  if (platform::ProcessIsElevated()) return TShellOpen::soNotOpened;
+  return platform::ShellOpen(file, parameters, folder, showCommand) ? TShellOpen::soHere : TShellOpen::soFailed;
 }
 
 }  // namespace setup

@@ -44,10 +44,11 @@ std::string ShellFolderFrom(int kind, const std::string& shellFoldersValue, cons
 // Longest command line RunAndWait accepts.
 constexpr size_t kMaxCommandLine = 512;
 // Starts commandLine (build it with BuildCommandLine so that the program path
-// is quoted) with the given SW_ show command and waits for the program to
-// end. False when it cannot be started, also when commandLine is longer than
-// kMaxCommandLine: a cut command line would start something else.
-bool RunAndWait(const std::string& commandLine, int showCommand);
+// is quoted) with the given SW_ show command in folder (this program's
+// current folder when empty) and waits for the program to end. False when it
+// cannot be started, also when commandLine is longer than kMaxCommandLine: a
+// cut command line would start something else.
+bool RunAndWait(const std::string& commandLine, int showCommand, const std::string& folder = "");
 
 // Deletes every file in folder (ending in "\") whose name matches mask
 // (* and ? allowed), of any attributes; failures are ignored, subfolders are
@@ -76,10 +77,21 @@ void CopyFileOnto(const std::string& source, const std::string& target,
 // True when all bits are set in path's attributes; also true when path's
 // attributes cannot be read (it does not exist).
 bool FileHasAttributes(const std::string& path, uint32_t bits);
-// Asks the Windows shell to open file with the default verb, owned by
-// ownerWindow (the main window's handle, or null); the outcome is not
-// reported. Values are handed over whole: a cut path would name another file.
-void ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
-                      int showCommand, void* ownerWindow = nullptr);
+// How ShellExecuteFile went.
+enum class TShellOpen {
+  soAsSignedInUser,  // the desktop's shell opened it
+  soHere,            // opened by this program, which holds no more than its user's rights
+  soFailed,          // the shell refused it
+  soNotOpened,       // no desktop shell, and this program holds administrator rights
+};
+
+// Opens file with the default verb as the signed-in user, never with this
+// program's administrator rights: the desktop's shell is asked to open it.
+// Where there is no desktop shell (a service's session, SYSTEM) the file is
+// opened here only when this program is not elevated, so it gets no more
+// than the rights of the user who started the setup; otherwise it is not
+// opened. Values are handed over whole: a cut path would name another file.
+TShellOpen ShellExecuteFile(const std::string& file, const std::string& parameters, const std::string& folder,
+                            int showCommand);
 
 }  // namespace setup

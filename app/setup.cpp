@@ -5,14 +5,15 @@
 #include "app/command_lines.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 
 namespace setup {
 
 namespace {
 
-// Two setups started in the same second would otherwise share a folder.
-constexpr int kMaxFolderSuffix = 1000;
+// 128 bits: no one guesses them, nor do two runs meet.
+constexpr size_t kUnguessableBytes = 16;
 
 void ClearLists(TSetupState& state) {
   for (platform::TStringList* list : {&state.InstallFiles, &state.AutoexecLines, &state.IniRegEntries,
@@ -43,14 +44,8 @@ void EnterUninstallFolder(const std::vector<std::string>& args) {
   if (!folder.empty()) platform::ChangeFolder(folder);
 }
 
-std::string TimeStamp(const platform::LocalTime& time) {
-  char text[12];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", time.hour % 100, time.minute % 100, time.second % 100);
-  return text;
-}
-
-void InitSetupState(TSetupState& state, const std::vector<std::string>& args, const std::string& windowsDir) {
-  const std::string stamp = TimeStamp(platform::CurrentLocalTime());
+void InitSetupState(TSetupState& state, const std::vector<std::string>& args) {
+  const std::string extractDir = UnguessableFolderName(platform::TempFolder(), kExtractFolderPrefix);
   std::string sourceDir = WithTrailingBackslash(platform::CurrentFolder());
   if (!args.empty()) {
     const std::string joined = JoinArguments(args);
@@ -60,20 +55,27 @@ void InitSetupState(TSetupState& state, const std::vector<std::string>& args, co
     }
   }
   state.SourceDir = sourceDir;
-  state.ExtractDir = windowsDir + "\\Temp\\tolvane_" + stamp + "\\";
-  state.SegTempDir = state.UninstallMode ? state.SourceDir : windowsDir + "\\Temp\\";
+  state.ExtractDir = extractDir;
+  state.SegTempDir = state.UninstallMode ? state.SourceDir : state.ExtractDir;
   ClearLists(state);
 }
 
-std::string CreateFreshFolder(const std::string& folder) {
-  const std::string base = folder.substr(0, folder.size() - 1);
-  platform::CreateFolderChain(FolderPart(base));
-  for (int suffix = 1; suffix <= kMaxFolderSuffix; ++suffix) {
-    const std::string candidate = suffix == 1 ? base : base + "_" + std::to_string(suffix);
-    if (platform::CreateFolder(candidate)) return candidate + "\\";
-    if (!platform::FolderExists(candidate) && !platform::FileExists(candidate)) break;
+std::string UnguessableFolderName(const std::string& parent, const std::string& prefix) {
+  unsigned char bytes[kUnguessableBytes];
+  platform::FillRandom(bytes, sizeof bytes);
+  std::string name = parent + prefix;
+  for (unsigned char byte : bytes) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    name += digits;
   }
-  throw platform::EInOutError("Cannot create folder " + folder);
+  return name + "\\";
+}
+
+void CreatePrivateWorkFolder(const std::string& folder) {
+  const std::string path = folder.substr(0, folder.size() - 1);
+  platform::CreateFolderChain(FolderPart(path));
+  if (!platform::CreatePrivateFolder(path)) throw platform::EInOutError("Cannot create folder " + folder);
 }
 
 void ReleaseSetupLists(TSetupState& state) { ClearLists(state); }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/Global.h"
-#include "platform/clock.h"
 
 namespace setup {
 
@@ -31,21 +30,30 @@ std::string RegisteredInstallFolder(const std::string& title);
 // the current folder stays.
 void EnterUninstallFolder(const std::vector<std::string>& args);
 
-// The time of day as "hhnnss".
-std::string TimeStamp(const platform::LocalTime& time);
+// The start of the unpack folder's name.
+constexpr const char* kExtractFolderPrefix = "tolvane_";
 
 // Fills the paths of state and empties its lists. A folder named on the
 // command line (the joined arguments end in "\" or ":") becomes SourceDir
-// exactly and the current folder; when it cannot be entered this throws
-// platform::EInOutError and state is left as it was. ExtractDir is only
-// named here; CreateFreshFolder makes it.
-void InitSetupState(TSetupState& state, const std::vector<std::string>& args, const std::string& windowsDir);
+// exactly and the current folder; when it cannot be entered, or the system
+// has no random source, this throws platform::EInOutError and state is left
+// as it was. ExtractDir is named
+// with UnguessableFolderName below the user's temporary folder, and the
+// segment reader's scratch files go into it (SegTempDir) when installing;
+// nothing is made here: CreatePrivateWorkFolder makes it.
+void InitSetupState(TSetupState& state, const std::vector<std::string>& args);
 
-// Creates folder (ending in "\") with its missing parents, making sure no
-// one else uses it: when the name is taken, the first free of folder_2\,
-// folder_3\, ... is created instead. Returns the folder made. Throws
-// platform::EInOutError when none can be made.
-std::string CreateFreshFolder(const std::string& folder);
+// A folder below parent (ending in "\") named prefix and 32 hex digits from
+// the system's random source, so that nobody can guess it and make it
+// first; ends in "\". Throws platform::EInOutError without a random source.
+std::string UnguessableFolderName(const std::string& parent, const std::string& prefix);
+
+// Makes folder (ending in "\") as a new private folder, after its missing
+// parents: only SYSTEM, the Administrators and this user may open it, and
+// nothing of its parent's rights is inherited (platform::CreatePrivateFolder).
+// Throws platform::EInOutError when it cannot be made, also when the name is
+// taken: what someone else made is never used.
+void CreatePrivateWorkFolder(const std::string& folder);
 
 // Empties the six lists.
 void ReleaseSetupLists(TSetupState& state);

@@ -110,7 +110,7 @@ void TUNZIP::FailExpansion(const std::string& reason) {
 }
 
 void TUNZIP::CreateWorkFolders() {
-  state_.ExtractDir = setup::CreateFreshFolder(state_.ExtractDir);
+  setup::CreatePrivateWorkFolder(state_.ExtractDir);
   extractDirCreated_ = true;
   if (!platform::CreateFolderChain(state_.SegTempDir)) {
     throw platform::EInOutError("Cannot create folder " + state_.SegTempDir);

@@ -9,10 +9,11 @@
 
 namespace install {
 
-// Runs every program of state.LaunchApps from state.ExtractDir and waits for
-// each, empties and removes ExtractDir, then starts the program the
-// Finished page names, restarts Windows through reboot, or does nothing,
-// and closes the form. Every failure is silent.
+// Runs every program of state.LaunchApps from state.ExtractDir (also its
+// current folder) and waits for each, empties and removes ExtractDir, then
+// opens the program the Finished page names as the signed-in user (see
+// setup::ShellExecuteFile), restarts Windows through reboot, or does
+// nothing, and closes the form. Every failure is silent but for the log.
 void Finished1Click(const setup::TSetupState& state, FinishScreen& screen, TWinReboot& reboot);
 
 }  // namespace install

@@ -52,8 +52,6 @@ class FinishScreen {
   virtual TFinishChoice Choice() const = 0;
   // The caption of LaunchIt: the full path of the program to start.
   virtual std::string LaunchItCaption() const = 0;
-  // The main window's handle, owner of what the shell opens; null for none.
-  virtual void* MainWindowHandle() const = 0;
   virtual void CloseForm() = 0;
   // Record something done, or something that failed with its reason, in
   // the setup's log; a screen without a log leaves them.

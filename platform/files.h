@@ -21,6 +21,11 @@ constexpr uint32_t kAttrSystem = 0x04;
 constexpr uint32_t kAttrDirectory = 0x10;
 constexpr uint32_t kAttrArchive = 0x20;
 constexpr uint32_t kAttrNormal = 0x80;
+// A junction or symbolic link (FILE_ATTRIBUTE_REPARSE_POINT): its attributes
+// are the link's own, with kAttrDirectory when it stands for a folder. Such
+// a folder is removed as a link (RemoveFolder) and never entered when
+// deleting, as it may lead anywhere. Emulated: a host symbolic link.
+constexpr uint32_t kAttrReparsePoint = 0x400;
 // What ReadAttributes returns for a path that does not exist or cannot be read.
 constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 
@@ -84,6 +89,25 @@ bool WriteAttributes(const std::string& path, uint32_t attributes);
 bool FileExists(const std::string& path);    // an existing file, not a folder
 bool FolderExists(const std::string& path);  // an existing folder
 bool CreateFolder(const std::string& path);  // one level; false if it fails or exists
+// Creates one folder level that only SYSTEM, the Administrators and the
+// current user may open: its DACL is PrivateAccessRules(CurrentUserSid()),
+// protected, so nothing of the parent's rights is inherited, while files and
+// folders made in it inherit these. False when anything (a folder, a file, a
+// link) already has the name: a private folder is never an existing one.
+// Emulated: the host folder gets mode 0700, the rules are kept for
+// ReadAccessRules and the request is recorded (see sandbox.h).
+bool CreatePrivateFolder(const std::string& path);
+// The DACL of a file or folder in SDDL form (GetNamedSecurityInfo); empty
+// when it cannot be read. Emulated: the rules a private folder was made with,
+// empty for any other path.
+std::string ReadAccessRules(const std::string& path);
+// The string form of the current user's SID (S-1-5-...). Emulated: wine's
+// user, S-1-5-21-0-0-0-1000.
+std::string CurrentUserSid();
+// The DACL of a private folder in SDDL form: full control for SYSTEM, the
+// Administrators and userSid, inherited by files and folders made inside,
+// protected from the parent's rules.
+std::string PrivateAccessRules(const std::string& userSid);
 // Creates a folder with its missing parents (ForceDirectories); a trailing
 // "\" or "/" is allowed. True when the folder exists afterwards; false when
 // a level cannot be made (a missing drive or share, a file in the way).
@@ -94,7 +118,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // Fails on read-only files and on files that are open, as on Windows.
 bool RemoveFile(const std::string& path);
 // Only an empty folder that is not the current folder (Windows refuses to
-// remove a folder some process works in).
+// remove a folder some process works in). A folder link (kAttrReparsePoint)
+// is removed as a link, whatever its target holds.
 bool RemoveFolder(const std::string& path);
 // Moves the file from to the path to on the same drive, under a name not
 // taken yet. Works on read-only files and, on Windows, on running programs;
@@ -133,8 +158,9 @@ struct FolderEntry {
 // missing or nothing matches.
 std::vector<FolderEntry> ListFolder(const std::string& pathMask);
 
-// The folder for temporary files (GetTempPath), ending in "\". Emulated: the
-// Windows folder's Temp folder.
+// The folder for temporary files (GetTempPath), ending in "\": the user's own,
+// or the Windows folder's for SYSTEM. Emulated: the Windows folder's Temp
+// folder unless a test names another (see sandbox.h).
 std::string TempFolder();
 
 // The Windows folder (GetWindowsDirectory), without a trailing backslash

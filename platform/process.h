@@ -17,18 +17,28 @@ constexpr int kShowShow = 5;
 // Starts commandLine as CreateProcess does without a separate program name
 // (a program path with blanks must be quoted, or Windows tries each blank-
 // separated prefix in turn, adding ".exe" to a name without extension), with
-// a new console, normal priority, showCommand for the first window, the
-// caller's current folder and no inherited handles; then waits for the
-// program to end, without a time limit. False when it cannot be started.
+// a new console, normal priority, showCommand for the first window, folder
+// as its current folder (the caller's when empty) and no inherited handles;
+// then waits for the program to end, without a time limit. False when it
+// cannot be started.
 //
 // Emulated: the program is looked up in the sandbox by the same rules and
 // started for real (it must be a host executable, such as a script); every
 // call is recorded (see platform/emulated/sandbox.h).
-bool RunProcessAndWait(const std::string& commandLine, int showCommand);
+bool RunProcessAndWait(const std::string& commandLine, int showCommand, const std::string& folder = "");
 
 // As RunProcessAndWait, and gives the program's exit code; nullopt when it
 // cannot be started.
-std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand);
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
+                                              const std::string& folder = "");
+
+// Makes System32 the only folder Windows loads DLLs from for this process,
+// whoever asks for one (SetDefaultDllDirectories with
+// LOAD_LIBRARY_SEARCH_SYSTEM32; where Windows lacks it, SetDllDirectory("")
+// at least takes the current folder out of the search). setup.exe calls it
+// before anything can load a DLL, so that no DLL planted beside it or in its
+// current folder is loaded. Emulated: nothing to do.
+void LoadDllsOnlyFromSystem32();
 
 // The full path of the running program's file (GetModuleFileName).
 // Emulated: empty, for the host program is no Windows program a setup could

@@ -34,10 +34,28 @@ ScratchFolder::ScratchFolder(const std::string& parent) {
 
 ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
+namespace {
+
+// Removes a junction or symbolic link itself, never what it leads to.
+void RemoveLink(const std::string& path, uint32_t attributes) {
+  if (attributes & kAttrDirectory)
+    RemoveFolder(path);
+  else
+    RemoveFile(path);
+}
+
+}  // namespace
+
 void RemoveTree(const std::string& folder) {
+  // Asked without its "\", as the name then means the link, not its target.
+  const std::string self = folder.substr(0, folder.size() - 1);
+  const uint32_t attributes = ReadAttributes(self);
+  if (attributes != kInvalidAttributes && (attributes & kAttrReparsePoint)) return RemoveLink(self, attributes);
   for (const auto& entry : ListFolder(folder + "*.*")) {
     std::string path = folder + entry.name;
-    if (entry.attributes & kAttrDirectory) {
+    if (entry.attributes & kAttrReparsePoint) {
+      RemoveLink(path, entry.attributes);
+    } else if (entry.attributes & kAttrDirectory) {
       RemoveTree(path + "\\");
     } else {
       WriteAttributes(path, kAttrNormal);

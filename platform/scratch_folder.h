@@ -23,7 +23,9 @@ class ScratchFolder {
 };
 
 // Removes a folder (path ending in "\") and everything below it, clearing
-// read-only bits first. Failures are ignored.
+// read-only bits first. A junction or symbolic link met on the way (or given
+// as folder) is removed as a link and never entered: its target, which may
+// be anyone's files, stays as it is. Failures are ignored.
 void RemoveTree(const std::string& folder);
 
 }  // namespace platform

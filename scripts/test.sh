@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the native suites, the sanitizer build's suites and fuzz
 # targets, the Windows x64 build's suites under wine64, and a build of the
-# x86 target (which cannot run on these machines).
+# x86 target (which cannot run on these machines); the import tables of both
+# Windows builds' setup.exe hold only KnownDLLs and comctl32.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 total_start=$SECONDS
@@ -23,6 +24,7 @@ stage "sanitizer build, tests and fuzzing" sanitizer_tests
 
 windows_x64_tests() {
   configure_and_build windows-x64
+  bash "$root/scripts/check-imports.sh" x86_64-w64-mingw32-objdump "$root/build/windows-x64/setup/setup.exe"
   use_fresh_wine_prefix
   ctest --test-dir "$root/build/windows-x64" --output-on-failure
   sh "$root/tests/platform/check_wine_links.sh" "$root/build/windows-x64"
@@ -36,6 +38,10 @@ windows_x64_tests() {
 }
 stage "windows x64 build and tests under wine64" windows_x64_tests
 
-stage "windows x86 build" configure_and_build windows-x86
+windows_x86_build() {
+  configure_and_build windows-x86
+  bash "$root/scripts/check-imports.sh" i686-w64-mingw32-objdump "$root/build/windows-x86/setup/setup.exe"
+}
+stage "windows x86 build and its import table" windows_x86_build
 
 echo "All stages passed in $((SECONDS - total_start)) s"

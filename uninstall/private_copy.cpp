@@ -21,11 +21,14 @@ HandOverResult HandOverToPrivateCopy(const std::string& installFolder, const std
   if (!RunsInstalledSetupProgram(installFolder)) return {};
   const std::string program = platform::RunningProgramPath();
   std::string folder;
+  bool created = false;
   try {
-    folder = setup::CreateFreshFolder(platform::TempFolder() + kPrivateCopyFolderName + "\\");
+    folder = setup::UnguessableFolderName(platform::TempFolder(), kPrivateCopyFolderName);
+    setup::CreatePrivateWorkFolder(folder);
+    created = true;
     setup::CopyFileOnto(program, folder + install::kSetupProgramName);
   } catch (const platform::Exception& error) {
-    if (!folder.empty()) platform::RemoveTree(folder);
+    if (created) platform::RemoveTree(folder);
     return {std::nullopt, "The uninstall runs in place: " + error.Message()};
   }
   const std::string copy = folder + install::kSetupProgramName;

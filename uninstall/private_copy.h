@@ -13,8 +13,9 @@
 
 namespace uninstall {
 
-// The start of the private folders' names below the temp folder.
-constexpr const char* kPrivateCopyFolderName = "tolvane_uninstall";
+// The start of the private folders' names below the temp folder; an
+// unguessable part follows (setup::UnguessableFolderName).
+constexpr const char* kPrivateCopyFolderName = "tolvane_uninstall_";
 
 struct HandOverResult {
   std::optional<uint32_t> exitCode;  // the copy's, when it ran
@@ -28,7 +29,8 @@ bool RunsInstalledSetupProgram(const std::string& installFolder);
 
 // Run by the setup program in uninstall mode for the installation in
 // installFolder (ending in "\"). When RunsInstalledSetupProgram, it copies
-// itself into a fresh private folder, makes that folder current, runs the copy with
+// itself into a new private folder (setup::CreatePrivateWorkFolder, below
+// the user's temporary folder), makes that folder current, runs the copy with
 // setup::PrivateCopyCommandLine (args passed on as given) and waits for it.
 // Afterwards the copy's file and whatever else can go of the private folder
 // are deleted; the installed program's file, which the copy moved there,

@@ -10,6 +10,7 @@
 #include "config/uninstall_log.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/scratch_folder.h"
 #include "platform/shell.h"
 #include "wizard/screen_layout.h"
 #include "wizard/shortcut_rows.h"
@@ -34,16 +35,15 @@ constexpr ui::Size kUninstallWizardSize = {345, 191};
 }  // namespace
 
 TDisplayScreen::~TDisplayScreen() {
-  // FormDestroy. Only the program's own fresh folder is removed; it holds
-  // the payload flat, without subfolders.
+  // FormDestroy. Only the program's own private folder is removed, whole:
+  // payload files that unpacked read-only go too.
   setup::ReleaseSetupLists(state_);
   RemoveExtractDir();
 }
 
 void TDisplayScreen::RemoveExtractDir() {
   if (!extractDirCreated_ || !platform::FolderExists(state_.ExtractDir)) return;
-  setup::DeleteFilesByMask(state_.ExtractDir, "*.*");
-  platform::RemoveFolder(state_.ExtractDir);
+  platform::RemoveTree(state_.ExtractDir);
 }
 
 void TDisplayScreen::FormShow() {

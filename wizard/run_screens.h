@@ -42,8 +42,6 @@ class WizardFinishScreen : public install::FinishScreen {
   void Repaint() override;
   install::TFinishChoice Choice() const override;
   std::string LaunchItCaption() const override;
-  // The shell opens the program without an owner window.
-  void* MainWindowHandle() const override { return nullptr; }
   void CloseForm() override;
   void LogAction(const std::string& text) override;
   void LogFailure(const std::string& text) override;

@@ -89,7 +89,7 @@ TDisplayScreen::TDisplayScreen(ui::Application& application, setup::TSetupState&
   CreateStepMarks();
   WireEvents();
   UninstallDir = platform::CurrentFolder();
-  setup::InitSetupState(state_, args_, windowsDir_);
+  setup::InitSetupState(state_, args_);
 }
 
 void TDisplayScreen::BuildScreen() {

@@ -4,10 +4,13 @@ namespace wizard {
 
 namespace {
 
+// /SILENT opens the program the setup preselects, as someone watching would
+// see it open; /VERYSILENT, often run by deployment tools for nobody in
+// particular, never opens it.
 void ChooseFinish(TDisplayScreen& screen, const setup::SetupSwitches& switches) {
   if ((screen.State().RebootOption || screen.State().RestartNeeded) && !switches.noRestart) {
     screen.reboot->SetChecked(true);
-  } else if (!screen.LaunchItOption->Checked()) {
+  } else if (switches.verySilent || !screen.LaunchItOption->Checked()) {
     screen.ReturnToWIndows->SetChecked(true);
   }
 }

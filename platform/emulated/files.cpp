@@ -55,9 +55,24 @@ uint32_t HostAttributes(const std::string& host, const struct stat& info) {
   return stored ? stored : kAttrNormal;
 }
 
+// lsetxattr: a link keeps no attributes of its own here, and its target's
+// are not the link's to change.
 bool StoreAttributes(const std::string& host, uint32_t attributes) {
   std::string text = std::to_string(attributes & kStoredBits);
-  return setxattr(host.c_str(), kAttributeName, text.data(), text.size(), 0) == 0;
+  return lsetxattr(host.c_str(), kAttributeName, text.data(), text.size(), 0) == 0;
+}
+
+// A host symbolic link stands for a junction or symbolic link.
+bool IsHostLink(const std::string& host) {
+  struct stat info;
+  return lstat(host.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A link's own attributes: a folder's when it leads to one, a file's
+// otherwise (a link that leads nowhere included).
+uint32_t LinkAttributes(const std::string& host) {
+  auto target = StatHost(host);
+  return kAttrReparsePoint | (target && S_ISDIR(target->st_mode) ? kAttrDirectory : kAttrArchive);
 }
 
 // Share modes: who has a file open and what they let others do.
@@ -276,6 +291,7 @@ uint32_t File::LastWriteDosTime() {
 
 uint32_t ReadAttributes(const std::string& path) {
   auto host = HostPath(path);
+  if (host && IsHostLink(*host)) return LinkAttributes(*host);
   auto info = host ? StatHost(*host) : std::nullopt;
   return info ? HostAttributes(*host, *info) : kInvalidAttributes;
 }
@@ -317,6 +333,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool RemoveFile(const std::string& path) {
   if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
+  if (host && IsHostLink(*host)) return !(LinkAttributes(*host) & kAttrDirectory) && ::unlink(host->c_str()) == 0;
   auto info = host ? StatHost(*host) : std::nullopt;
   if (!info || S_ISDIR(info->st_mode)) return false;
   if ((HostAttributes(*host, *info) & kAttrReadOnly) || IsOpenAnywhere(*info)) return false;
@@ -328,6 +345,7 @@ bool RemoveFile(const std::string& path) {
 bool RemoveFolder(const std::string& path) {
   if (ChangeGate gate; gate.Refused()) return false;
   auto host = HostPath(path);
+  if (host && IsHostLink(*host)) return (LinkAttributes(*host) & kAttrDirectory) && ::unlink(host->c_str()) == 0;
   auto info = host ? StatHost(*host) : std::nullopt;
   if (!info || !S_ISDIR(info->st_mode) || SameFile(path, CurrentFolder())) return false;
   if (::rmdir(host->c_str()) != 0) return false;
@@ -407,6 +425,10 @@ std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
     std::string name = entry->d_name;
     if (name == "." || name == ".." || !emulated::MatchesMask(name, mask)) continue;
     std::string host = emulated::JoinHost(*folder, name);
+    if (IsHostLink(host)) {
+      entries.push_back({name, LinkAttributes(host), 0});
+      continue;
+    }
     auto info = StatHost(host);
     if (!info) continue;
     bool isFolder = S_ISDIR(info->st_mode);
@@ -416,7 +438,10 @@ std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
   return entries;
 }
 
-std::string TempFolder() { return WindowsFolder() + "\\Temp\\"; }
+std::string TempFolder() {
+  const std::string& chosen = Sandbox().tempFolder;
+  return chosen.empty() ? WindowsFolder() + "\\Temp\\" : chosen;
+}
 
 std::string WindowsFolder() { return Sandbox().windowsFolder; }
 

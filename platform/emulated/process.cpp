@@ -41,7 +41,8 @@ std::optional<std::string> HostProgram(const std::string& program) {
   return std::nullopt;
 }
 
-std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments) {
+std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments,
+                                     const std::string& folder) {
   std::vector<std::string> words = emulated::SplitArguments(arguments);
   words.insert(words.begin(), hostProgram);
   std::vector<char*> argv;
@@ -50,7 +51,7 @@ std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (auto folder = emulated::HostPath(CurrentFolder())) posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
+  if (auto host = emulated::HostPath(folder)) posix_spawn_file_actions_addchdir_np(&actions, host->c_str());
   pid_t child;
   int error = posix_spawn(&child, hostProgram.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -64,24 +65,28 @@ std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::
 
 }  // namespace
 
-std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
+                                              const std::string& folder) {
+  const std::string startFolder = folder.empty() ? CurrentFolder() : FullPath(folder);
   std::optional<uint32_t> exitCode;
   for (const ProgramCandidate& candidate : emulated::ProgramCandidates(commandLine)) {
     // Host programs have no ".exe", so the name as written is tried as well.
     auto host = HostProgram(candidate.program);
     if (!host && candidate.written != candidate.program) host = HostProgram(candidate.written);
     if (host) {
-      if (emulated::Sandbox().startHostPrograms) exitCode = SpawnAndWait(*host, candidate.arguments);
+      if (emulated::Sandbox().startHostPrograms) exitCode = SpawnAndWait(*host, candidate.arguments, startFolder);
       break;
     }
   }
-  emulated::RecordProcess({commandLine, showCommand, exitCode.has_value()});
+  emulated::RecordProcess({commandLine, showCommand, exitCode.has_value(), startFolder});
   return exitCode;
 }
 
-bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
-  return RunProcessForExitCode(commandLine, showCommand).has_value();
+bool RunProcessAndWait(const std::string& commandLine, int showCommand, const std::string& folder) {
+  return RunProcessForExitCode(commandLine, showCommand, folder).has_value();
 }
+
+void LoadDllsOnlyFromSystem32() {}
 
 std::string RunningProgramPath() { return ""; }
 

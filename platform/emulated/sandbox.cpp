@@ -32,7 +32,10 @@ void ResetToHost(SandboxState& state) {
   state.freeBytes.clear();
   state.currentFolder = PathFromHost(HostCurrentDirectory());
   state.windowsFolder = kDefaultWindowsFolder;
+  state.tempFolder.clear();
   state.startHostPrograms = true;
+  state.desktopShell = true;
+  state.elevated = true;
 }
 
 // Windows drops trailing dots and blanks from names ("file." is "file").
@@ -142,7 +145,13 @@ void ClearFreeBytes(char letter) { Sandbox().freeBytes.erase(DriveKey(letter)); 
 
 void SetWindowsFolder(const std::string& windowsPath) { Sandbox().windowsFolder = windowsPath; }
 
+void SetTempFolder(const std::string& windowsPath) { Sandbox().tempFolder = windowsPath; }
+
 void StartHostPrograms(bool start) { Sandbox().startHostPrograms = start; }
+
+void SetDesktopShell(bool present) { Sandbox().desktopShell = present; }
+
+void SetElevated(bool elevated) { Sandbox().elevated = elevated; }
 
 void UseHostFileSystem() { ResetToHost(Sandbox()); }
 
@@ -190,6 +199,7 @@ ScratchDrive::~ScratchDrive() {
   UnmapDrive(letter_);
   ClearFreeBytes(letter_);
   SetWindowsFolder(kDefaultWindowsFolder);
+  SetTempFolder("");
   std::error_code ignored;
   std::filesystem::remove_all(hostFolder_, ignored);
 }

@@ -33,10 +33,14 @@ void ClearFreeBytes(char letter);
 
 // The Windows folder that WindowsFolder reports (default C:\WINDOWS).
 void SetWindowsFolder(const std::string& windowsPath);
+// The folder TempFolder reports (ending in "\"), as a user's own temporary
+// folder; "" gives the Windows folder's Temp folder again (the default).
+void SetTempFolder(const std::string& windowsPath);
 
 // The default state: Z: is "/", no other drive, the current folder is the
-// host's current directory, the Windows folder is C:\WINDOWS, no free-space
-// overrides, host programs start.
+// host's current directory, the Windows folder is C:\WINDOWS with its Temp
+// folder as the temporary folder, no free-space overrides, host programs
+// start, a desktop shell is there and the process is elevated.
 void UseHostFileSystem();
 
 // The host path a Windows path stands for; nullopt when the drive is not
@@ -71,6 +75,13 @@ std::string RegistryFile();
 // records the request and reports the program as not started.
 void StartHostPrograms(bool start);
 
+// Whether a desktop shell takes OpenThroughDesktopShell's requests (the
+// default), or there is none, as for a service or SYSTEM.
+void SetDesktopShell(bool present);
+// What ProcessIsElevated answers (true by default: setup.exe asks for an
+// administrator's rights).
+void SetElevated(bool elevated);
+
 // Fixes what CurrentLocalTime reports; nullopt gives the host's time again.
 void FixLocalTime(std::optional<LocalTime> time);
 
@@ -78,11 +89,18 @@ void FixLocalTime(std::optional<LocalTime> time);
 struct ProcessRequest {
   std::string commandLine;
   int showCommand;
-  bool started;  // what RunProcessAndWait returned
+  bool started;        // what RunProcessAndWait returned
+  std::string folder;  // the folder it was to start in
 };
 struct ShellRequest {
   std::string file, parameters, folder;
   int showCommand;
+  bool byDesktopShell;  // OpenThroughDesktopShell's, not ShellOpen's
+};
+// A folder made by CreatePrivateFolder, with the DACL asked for (SDDL).
+struct SecurityRequest {
+  std::string folder;  // full path, without a trailing backslash
+  std::string accessRules;
 };
 struct ExitRequest {
   uint32_t flags;
@@ -91,6 +109,7 @@ struct ExitRequest {
 const std::vector<ProcessRequest>& ProcessRequests();
 const std::vector<ShellRequest>& ShellRequests();
 const std::vector<ExitRequest>& ExitRequests();
+const std::vector<SecurityRequest>& SecurityRequests();
 // The full paths given to RemoveAtRestart.
 const std::vector<std::string>& RemovalsAtRestart();
 // The full paths given to ReplaceAtRestart: the file waiting, then the file
@@ -113,7 +132,7 @@ uint64_t ChangesCounted();
 // object, holding the Windows folder (windowsName below the root, WINDOWS
 // unless given) and its Temp folder; the Windows folder is set to
 // <letter>:\<windowsName>. The destructor unmaps the drive, deletes the host
-// folder and sets the Windows folder back to C:\WINDOWS.
+// folder and sets the Windows and temporary folders back to their defaults.
 class ScratchDrive {
  public:
   explicit ScratchDrive(char letter = 'C', const std::string& windowsName = "WINDOWS");

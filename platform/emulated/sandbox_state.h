@@ -12,7 +12,10 @@ struct SandboxState {
   std::map<char, int64_t> freeBytes;    // upper-case letter -> fixed answer
   std::string currentFolder;            // absolute Windows path
   std::string windowsFolder;            // absolute Windows path
+  std::string tempFolder;               // ends in "\"; empty: the Windows folder's Temp folder
   bool startHostPrograms = true;        // RunProcessAndWait may start host executables
+  bool desktopShell = true;             // a desktop shell takes OpenThroughDesktopShell's requests
+  bool elevated = true;                 // what ProcessIsElevated answers
 };
 
 // The state, in the UseHostFileSystem form until a program changes it.

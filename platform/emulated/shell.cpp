@@ -2,6 +2,7 @@
 #include "platform/shell.h"
 
 #include "platform/emulated/requests.h"
+#include "platform/emulated/sandbox_state.h"
 #include "platform/emulated/windows_paths.h"
 #include "platform/files.h"
 
@@ -28,10 +29,19 @@ std::string Extension(const std::string& path) {
 }  // namespace
 
 bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder,
-               int showCommand, void*) {
-  emulated::RecordShell({file, parameters, folder, showCommand});
+               int showCommand) {
+  emulated::RecordShell({file, parameters, folder, showCommand, false});
   return true;
 }
+
+DesktopShellOpen OpenThroughDesktopShell(const std::string& file, const std::string& parameters,
+                                         const std::string& folder, int showCommand) {
+  if (!emulated::Sandbox().desktopShell) return DesktopShellOpen::kNoDesktopShell;
+  emulated::RecordShell({file, parameters, folder, showCommand, true});
+  return DesktopShellOpen::kOpened;
+}
+
+bool ProcessIsElevated() { return emulated::Sandbox().elevated; }
 
 int FileIconIndex(const std::string& path) {
   uint32_t attributes = ReadAttributes(path);

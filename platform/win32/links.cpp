@@ -8,28 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/com_support.h"
+
 namespace platform {
 namespace {
 
-// COM for the duration of one call.
-class ComScope {
- public:
-  ComScope() : result_(CoInitialize(nullptr)) {}
-  ~ComScope() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  HRESULT result_;
-};
-
-struct ReleaseInterface {
-  void operator()(IUnknown* object) const { object->Release(); }
-};
-template <class T>
-using ComRef = std::unique_ptr<T, ReleaseInterface>;
+using win32::ComRef;
+using win32::ComScope;
+using win32::Wide;
 
 struct LinkObject {
   ComRef<IShellLinkA> link;
@@ -45,13 +31,6 @@ std::optional<LinkObject> CreateLinkObject() {
   IPersistFile* file = nullptr;
   if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) return std::nullopt;
   return LinkObject{std::move(linkRef), ComRef<IPersistFile>(file)};
-}
-
-std::wstring Wide(const std::string& text) {
-  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length > 0 ? length : 1, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  return wide;
 }
 
 // Reads one text field of a link through a getter taking (buffer, size).

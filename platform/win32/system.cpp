@@ -11,7 +11,8 @@
 
 namespace platform {
 
-std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
+                                              const std::string& folder) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -20,7 +21,7 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');  // CreateProcessA may write into the command line
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                      nullptr, nullptr, &startup, &process))
+                      nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return std::nullopt;
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 0;
@@ -30,8 +31,8 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
   return exitCode;
 }
 
-bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
-  return RunProcessForExitCode(commandLine, showCommand).has_value();
+bool RunProcessAndWait(const std::string& commandLine, int showCommand, const std::string& folder) {
+  return RunProcessForExitCode(commandLine, showCommand, folder).has_value();
 }
 
 std::string RunningProgramPath() {
@@ -45,8 +46,8 @@ std::string RunningProgramPath() {
 }
 
 bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder,
-               int showCommand, void* ownerWindow) {
-  HINSTANCE result = ShellExecuteA(static_cast<HWND>(ownerWindow), nullptr, file.c_str(),
+               int showCommand) {
+  HINSTANCE result = ShellExecuteA(nullptr, nullptr, file.c_str(),
                                    parameters.empty() ? nullptr : parameters.c_str(),
                                    folder.empty() ? nullptr : folder.c_str(), showCommand);
   return reinterpret_cast<INT_PTR>(result) > 32;

@@ -51,6 +51,22 @@ TEST(DeleteFilesByMask, IgnoresFilesThatCannotGoAndDeletesTheRest) {
   platform::WriteAttributes(path + "keep.txt", platform::kAttrNormal);
 }
 
+// The uninstall deletes by mask in folders others may reach: a junction
+// among the entries is a folder to it, never entered.
+TEST(DeleteFilesByMask, NeverDeletesThroughAJunction) {
+  support::TestFolder folder;
+  const std::string path = folder.Path();
+  ASSERT_TRUE(platform::CreateFolder(path + "installed"));
+  ASSERT_TRUE(platform::CreateFolder(path + "documents"));
+  support::WriteWholeFile(path + "documents\\letter.txt", "someone's");
+  support::WriteWholeFile(path + "installed\\app.txt", "x");
+  ASSERT_TRUE(support::MakeFolderLink(path + "installed\\docs", "..\\documents"));
+
+  setup::DeleteFilesByMask(path + "installed\\", "*.*");
+  EXPECT_FALSE(platform::FileExists(path + "installed\\app.txt"));
+  EXPECT_EQ(support::ReadWholeFile(path + "documents\\letter.txt"), "someone's");
+}
+
 TEST(DeleteFilesByMask, PlainNameDeletesThatFileOnly) {
   support::TestFolder folder;
   support::WriteWholeFile(folder.Path() + "a.txt", "x");

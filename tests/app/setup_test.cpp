@@ -30,11 +30,12 @@ class StartUpTest : public ::testing::Test {
 TEST_F(StartUpTest, WithoutArgumentsTheCurrentFolderIsTheSource) {
   TSetupState state;
   state.DesktopEntries.Add("left from before");
-  InitSetupState(state, {}, "C:\\WINDOWS");
+  InitSetupState(state, {});
   EXPECT_EQ(state.SourceDir, start.Path());
-  EXPECT_EQ(state.ExtractDir.substr(0, 24), "C:\\WINDOWS\\Temp\\tolvane_");
-  EXPECT_EQ(state.ExtractDir.size(), 24u + 6 + 1);
-  EXPECT_EQ(state.SegTempDir, "C:\\WINDOWS\\Temp\\");
+  const std::string prefix = platform::TempFolder() + "tolvane_";
+  EXPECT_EQ(state.ExtractDir.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(state.ExtractDir.size(), prefix.size() + 32 + 1);
+  EXPECT_EQ(state.SegTempDir, state.ExtractDir) << "the scratch files live in the private folder";
   EXPECT_EQ(state.DesktopEntries.Count(), 0);
   EXPECT_FALSE(platform::FolderExists(state.ExtractDir));  // only named here
 }
@@ -43,7 +44,7 @@ TEST_F(StartUpTest, AFolderOnTheCommandLineIsTakenExactlyAndEntered) {
   support::TestFolder other;
   TSetupState state;
   state.UninstallMode = true;
-  InitSetupState(state, {other.Path()}, "C:\\WINDOWS");
+  InitSetupState(state, {other.Path()});
   EXPECT_EQ(state.SourceDir, other.Path());
   EXPECT_EQ(Current(), other.Path());
   EXPECT_EQ(state.SegTempDir, other.Path());
@@ -51,13 +52,13 @@ TEST_F(StartUpTest, AFolderOnTheCommandLineIsTakenExactlyAndEntered) {
 
 TEST_F(StartUpTest, ATitleOnTheCommandLineLeavesTheSourceAlone) {
   TSetupState state;
-  InitSetupState(state, {"My", "App"}, "C:\\WINDOWS");
+  InitSetupState(state, {"My", "App"});
   EXPECT_EQ(state.SourceDir, start.Path());
 }
 
 TEST_F(StartUpTest, AFolderThatCannotBeEnteredLeavesTheStateAsItWas) {
   TSetupState state;
-  EXPECT_THROW(InitSetupState(state, {"Q:\\missing\\"}, "C:\\WINDOWS"), platform::EInOutError);
+  EXPECT_THROW(InitSetupState(state, {"Q:\\missing\\"}), platform::EInOutError);
   EXPECT_TRUE(state.SourceDir.empty());
   EXPECT_TRUE(state.ExtractDir.empty());
   EXPECT_EQ(Current(), start.Path());
@@ -84,31 +85,45 @@ TEST_F(StartUpTest, AFolderThatIsGoneLeavesTheCurrentFolder) {
   platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, key);
 }
 
-TEST_F(StartUpTest, FreshFoldersAreNeverShared) {
-  const std::string wanted = start.Path() + "deep\\tolvane_120000\\";
-  EXPECT_EQ(CreateFreshFolder(wanted), wanted);
-  EXPECT_EQ(CreateFreshFolder(wanted), start.Path() + "deep\\tolvane_120000_2\\");
-  support::WriteWholeFile(start.Path() + "deep\\tolvane_120000_3", "a file of that name");
-  EXPECT_EQ(CreateFreshFolder(wanted), start.Path() + "deep\\tolvane_120000_4\\");
-  support::WriteWholeFile(start.Path() + "blocker", "");
-  EXPECT_THROW(CreateFreshFolder(start.Path() + "blocker\\x\\"), platform::EInOutError);
+TEST_F(StartUpTest, PrivateWorkFoldersAreMadeNewWithTheirParentsAndNeverReused) {
+  const std::string wanted = UnguessableFolderName(start.Path() + "deep\\", "tolvane_");
+  CreatePrivateWorkFolder(wanted);
+  EXPECT_TRUE(platform::FolderExists(wanted));
+#ifndef _WIN32
+  // wine keeps no DACL of its own (see the files contract).
+  EXPECT_EQ(platform::ReadAccessRules(wanted), platform::PrivateAccessRules(platform::CurrentUserSid()));
+#endif
+  // Whatever has the name already, made by anyone, is not used.
+  support::WriteWholeFile(wanted + "planted.txt", "someone's");
+  EXPECT_THROW(CreatePrivateWorkFolder(wanted), platform::EInOutError);
+  EXPECT_EQ(support::ReadWholeFile(wanted + "planted.txt"), "someone's");
+  support::WriteWholeFile(start.Path() + "a file", "");
+  EXPECT_THROW(CreatePrivateWorkFolder(start.Path() + "a file\\"), platform::EInOutError);
+  EXPECT_THROW(CreatePrivateWorkFolder(start.Path() + "a file\\x\\"), platform::EInOutError);
 }
 
+// The clock tells nothing of the name: two runs in the same second get
+// names of their own, neither holding the time of day.
+TEST_F(StartUpTest, TheUnpackFolderIsNotNamedByTheClock) {
 #ifndef _WIN32
-TEST_F(StartUpTest, TheTemporaryFolderIsNamedByTheTimeOfDay) {
   platform::emulated::FixLocalTime(platform::LocalTime{2026, 12, 16, 3, 9, 5, 7, 0});
-  TSetupState state;
-  InitSetupState(state, {}, "C:\\WINDOWS");
-  platform::emulated::FixLocalTime(std::nullopt);
-  EXPECT_EQ(state.ExtractDir, "C:\\WINDOWS\\Temp\\tolvane_090507\\");
-}
 #endif
+  TSetupState first, second;
+  InitSetupState(first, {});
+  InitSetupState(second, {});
+#ifndef _WIN32
+  platform::emulated::FixLocalTime(std::nullopt);
+  EXPECT_EQ(first.ExtractDir.find("090507"), std::string::npos) << first.ExtractDir;
+#endif
+  EXPECT_NE(first.ExtractDir, second.ExtractDir);
+  const std::string name = first.ExtractDir.substr(platform::TempFolder().size() + 8, 32);
+  EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+}
 
 TEST(StartUpText, ArgumentsJoinWithSingleBlanks) {
   EXPECT_EQ(JoinArguments({}), "");
   EXPECT_EQ(JoinArguments({"My", "App"}), "My App");
   EXPECT_EQ(JoinArguments({"", "x"}), " x");
-  EXPECT_EQ(TimeStamp({2026, 1, 1, 4, 23, 59, 58, 999}), "235958");
 }
 
 }  // namespace

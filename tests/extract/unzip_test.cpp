@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/Routines.h"
+#include "app/command_lines.h"
+#include "app/setup.h"
 #include "config/setup_config.h"
 #include "extract/Unzip1.h"
 #include "platform/files.h"
+#include "platform/scratch_folder.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
 #include "tests/setup_support/setup_folder.h"
 #include "tests/support/test_folder.h"
 #include "ui/headless/headless_backend.h"
@@ -32,6 +39,9 @@ support::SetupPayload SmallPayload() {
 class UnzipTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef _WIN32
+    platform::emulated::ClearRequests();
+#endif
     state.SourceDir = setupDir.Path();
     state.ExtractDir = work.Path() + "extract\\";
     state.SegTempDir = work.Path() + "scratch\\";
@@ -41,11 +51,13 @@ class UnzipTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_TRUE(backend.Surprises().empty()); }
 
-  void Run() {
+  // prepare sees the dialog before it unpacks.
+  void Run(const std::function<void()>& prepare = [] {}) {
     unzip = std::make_unique<TUNZIP>(application, state, [this](const std::string& folder) {
       loads.push_back(folder);
       config::LoadSetupConfig(folder, state, setup::GetWindowsDir());
     });
+    prepare();
     unzip->FormShow();
     unzip->RunExtraction();
   }
@@ -147,17 +159,45 @@ TEST_F(UnzipTest, DamagedSegmentEndsWithTheExpandError) {
   EXPECT_TRUE(state.ExtractFailed);
 }
 
-TEST_F(UnzipTest, ATakenFolderNameGetsASuffixAndItsFilesStayAlone) {
+// What another user put there first is never unpacked into nor read.
+TEST_F(UnzipTest, ATakenFolderNameIsNeverUsed) {
   support::WriteSetupFolder(setupDir.Path(), SmallPayload());
   ASSERT_TRUE(platform::CreateFolderChain(state.ExtractDir));
-  support::WriteWholeFile(state.ExtractDir + "a.txt", "another setup's file");
-  const std::string taken = state.ExtractDir;
+  support::WriteWholeFile(state.ExtractDir + "a.txt", "another user's file");
+  backend.ExpectMessage("Cannot create folder " + state.ExtractDir);
   Run();
+  EXPECT_TRUE(state.ExtractFailed);
+  EXPECT_FALSE(unzip->ExtractDirCreated());
+  EXPECT_EQ(ExtractedFiles(), (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(support::ReadWholeFile(state.ExtractDir + "a.txt"), "another user's file");
+  EXPECT_TRUE(loads.empty());
+}
+
+// The segment reader's scratch files lie in the private folder, where no
+// one else can swap them between their writing and their reading.
+TEST_F(UnzipTest, ScratchFilesLiveInThePrivateFolder) {
+  support::WriteSetupFolder(setupDir.Path(), SmallPayload());
+  setup::InitSetupState(state, {});
+  state.SourceDir = setupDir.Path();
+  std::vector<std::string> scratch;
+  Run([&] {
+    unzip->SegCompEZ1.OnSegAfterArchive = [&](const segment::TSegArcHeader&, const std::string&) {
+      const std::string archive = unzip->SegCompEZ1.TempArchivePath();
+      if (platform::FileExists(archive)) scratch.push_back(platform::FullPath(archive));
+    };
+  });
   EXPECT_FALSE(state.ExtractFailed);
-  EXPECT_EQ(state.ExtractDir, work.Path() + "extract_2\\");
-  EXPECT_EQ(support::ReadWholeFile(taken + "a.txt"), "another setup's file");
-  EXPECT_EQ(support::ReadWholeFile(state.ExtractDir + "a.txt"), "alpha");
-  EXPECT_TRUE(unzip->ExtractDirCreated());
+  ASSERT_FALSE(scratch.empty());
+  for (const std::string& path : scratch) EXPECT_TRUE(platform::SameFile(setup::FolderPart(path), state.ExtractDir)) << path;
+#ifndef _WIN32
+  ASSERT_EQ(platform::emulated::SecurityRequests().size(), 1u);
+  EXPECT_TRUE(platform::SameFile(platform::emulated::SecurityRequests()[0].folder, state.ExtractDir));
+  EXPECT_EQ(platform::emulated::SecurityRequests()[0].accessRules,
+            platform::PrivateAccessRules(platform::CurrentUserSid()));
+#endif
+  EXPECT_EQ(ExtractedFiles(), (std::vector<std::string>{"a.txt", "b.bin", "c.ini", "finstall.cfg", "install.cfg",
+                                                         "setup.exe"}));
+  platform::RemoveTree(state.ExtractDir);
 }
 
 TEST_F(UnzipTest, AnExtractFolderThatCannotBeMadeEndsWithItsOwnMessage) {

@@ -23,8 +23,8 @@ using install::TFinishChoice;
 class FinishActions : public ::testing::Test {
  protected:
   FinishActions() {
-    extract_ = folder_.Path() + "tolvane_120000\\";
-    platform::CreateFolder(extract_);
+    extract_ = folder_.Path() + "tolvane_0123456789abcdef0123456789abcdef\\";
+    platform::CreatePrivateFolder(extract_);
     for (const char* name : {"first.exe", "second.exe", "data.bin"}) support::WriteWholeFile(extract_ + name, name);
     state_.ExtractDir = extract_;
   }
@@ -56,7 +56,11 @@ TEST_F(FinishActions, AFileInUseStaysWithItsFolder) {
 class RecordedFinishActions : public FinishActions {
  protected:
   RecordedFinishActions() { platform::emulated::ClearRequests(); }
-  ~RecordedFinishActions() override { platform::emulated::ClearRequests(); }
+  ~RecordedFinishActions() override {
+    platform::emulated::ClearRequests();
+    platform::emulated::SetDesktopShell(true);
+    platform::emulated::SetElevated(true);
+  }
 };
 
 TEST_F(RecordedFinishActions, RunsTheExternalProgramsInOrderBeforeTheCleanUp) {
@@ -68,11 +72,12 @@ TEST_F(RecordedFinishActions, RunsTheExternalProgramsInOrderBeforeTheCleanUp) {
   EXPECT_EQ(runs[0].commandLine, setup::BuildCommandLine(extract_ + "first.exe"));
   EXPECT_EQ(runs[1].commandLine, setup::BuildCommandLine(extract_ + "second.exe"));
   EXPECT_EQ(runs[0].showCommand, 5);
+  for (const auto& run : runs) EXPECT_EQ(run.folder, extract_) << "they start in the private folder";
   EXPECT_EQ(screen_.headings.front(), "Launching External Applications");
   EXPECT_FALSE(platform::FolderExists(extract_));
 }
 
-TEST_F(RecordedFinishActions, LaunchProgramOpensTheInstalledProgramInItsFolder) {
+TEST_F(RecordedFinishActions, LaunchProgramOpensTheInstalledProgramInItsFolderAsTheSignedInUser) {
   screen_.choice = TFinishChoice::fcLaunchProgram;
   screen_.launchIt = "C:\\Program Files\\Acme\\readme.txt";
   install::Finished1Click(state_, screen_, reboot_);
@@ -81,7 +86,38 @@ TEST_F(RecordedFinishActions, LaunchProgramOpensTheInstalledProgramInItsFolder) 
   EXPECT_EQ(opens[0].file, "C:\\Program Files\\Acme\\readme.txt");
   EXPECT_EQ(opens[0].folder, "C:\\Program Files\\Acme\\");
   EXPECT_EQ(opens[0].parameters, "");
+  EXPECT_TRUE(opens[0].byDesktopShell);
+  EXPECT_EQ(screen_.actions.back(), "Opened C:\\Program Files\\Acme\\readme.txt as the signed-in user");
   EXPECT_TRUE(platform::emulated::ExitRequests().empty());
+}
+
+// Without a desktop shell (a service's session, SYSTEM) nothing may start
+// with the setup's administrator rights; a setup without them may start it.
+TEST_F(RecordedFinishActions, WithoutADesktopShellOnlyARunWithoutElevationOpensTheProgram) {
+  const struct {
+    bool elevated;
+    size_t opens;
+  } cases[] = {{true, 0}, {false, 1}};
+  platform::emulated::SetDesktopShell(false);
+  for (const auto& c : cases) {
+    platform::emulated::SetElevated(c.elevated);
+    platform::emulated::ClearRequests();
+    support::RecordingFinishScreen screen;
+    screen.choice = TFinishChoice::fcLaunchProgram;
+    screen.launchIt = "C:\\Acme\\app.exe";
+    install::Finished1Click(state_, screen, reboot_);
+    const auto& opens = platform::emulated::ShellRequests();
+    ASSERT_EQ(opens.size(), c.opens) << c.elevated;
+    if (c.elevated) {
+      EXPECT_EQ(screen.failures, (std::vector<std::string>{
+                                     "Not opened C:\\Acme\\app.exe: no desktop shell can open it as the signed-in "
+                                     "user, and this run has administrator rights"}));
+    } else {
+      EXPECT_FALSE(opens[0].byDesktopShell);
+      EXPECT_EQ(screen.actions.back(), "Opened C:\\Acme\\app.exe");
+    }
+    EXPECT_TRUE(screen.closed);
+  }
 }
 
 TEST_F(RecordedFinishActions, RestartAsksWindowsWithTheShutdownPrivilegeOn) {

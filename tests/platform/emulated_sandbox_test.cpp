@@ -2,6 +2,7 @@
 // and the default mapping of the host file system.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/scratch_folder.h"
 #include "tests/support/test_folder.h"
 #ifndef _WIN32
 #include "platform/emulated/sandbox.h"
@@ -144,6 +146,51 @@ TEST(EmulatedSandbox, UnconfiguredProgramSeesTheHostFileSystem) {
   EXPECT_TRUE(platform::FolderExists(current));
   EXPECT_TRUE(platform::FolderExists("Z:\\tmp"));
   EXPECT_FALSE(platform::FolderExists("C:\\"));
+#endif
+}
+
+// A host symbolic link to a file stands for a Windows symbolic link: its own
+// attributes carry the reparse bit, and removing it leaves the target. (wine
+// shows one as a plain file and deletes its target, so this is the
+// emulation's alone.)
+TEST(EmulatedSandbox, AFileLinkIsRemovedAsALinkAndItsTargetKept) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wine follows a host link to a file";
+#else
+  support::TestFolder folder;
+  support::WriteWholeFile(folder.Path() + "target.txt", "someone's");
+  ASSERT_TRUE(platform::WriteAttributes(folder.Path() + "target.txt", platform::kAttrReadOnly));
+  const std::string tree = folder.Path() + "tree\\";
+  ASSERT_TRUE(platform::CreateFolder(tree));
+  for (const char* name : {"link.txt", "nowhere.txt"}) {
+    const std::string target = std::string(name) == "link.txt" ? "../target.txt" : "../missing.txt";
+    std::filesystem::create_symlink(target, *platform::emulated::HostPath(tree) + "/" + name);
+    EXPECT_EQ(platform::ReadAttributes(tree + name), platform::kAttrReparsePoint | platform::kAttrArchive) << name;
+  }
+  EXPECT_EQ(platform::ListFolder(tree + "*.*").size(), 2u) << "a link that leads nowhere is listed too";
+  EXPECT_FALSE(platform::WriteAttributes(tree + "link.txt", platform::kAttrNormal)) << "no attributes of its own";
+  EXPECT_FALSE(platform::RemoveFolder(tree + "link.txt"));
+
+  platform::RemoveTree(tree);
+  EXPECT_FALSE(platform::FolderExists(tree));
+  EXPECT_EQ(support::ReadWholeFile(folder.Path() + "target.txt"), "someone's");
+  EXPECT_EQ(platform::ReadAttributes(folder.Path() + "target.txt"), platform::kAttrReadOnly);
+  platform::WriteAttributes(folder.Path() + "target.txt", platform::kAttrNormal);
+#endif
+}
+
+// Removing a tree given by a junction's own name removes the junction only.
+TEST(EmulatedSandbox, ATreeThatIsAJunctionGoesAsALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wine removes a link's target instead";
+#else
+  support::TestFolder folder;
+  ASSERT_TRUE(platform::CreateFolder(folder.Path() + "target"));
+  support::WriteWholeFile(folder.Path() + "target\\keep.txt", "someone's");
+  ASSERT_TRUE(support::MakeFolderLink(folder.Path() + "link", "target"));
+  platform::RemoveTree(folder.Path() + "link\\");
+  EXPECT_EQ(platform::ReadAttributes(folder.Path() + "link"), platform::kInvalidAttributes);
+  EXPECT_EQ(support::ReadWholeFile(folder.Path() + "target\\keep.txt"), "someone's");
 #endif
 }
 

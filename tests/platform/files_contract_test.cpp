@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/scratch_folder.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -422,6 +423,77 @@ TEST_F(FilesContract, TempFolderIsAnExistingFolderEndingInABackslash) {
   EXPECT_EQ(temp.substr(1, 2), ":\\");
   EXPECT_EQ(temp.back(), '\\');
   EXPECT_TRUE(platform::FolderExists(temp));
+}
+
+// The entries of a DACL in SDDL form: the trustee of each "(...)".
+std::vector<std::string> Trustees(const std::string& rules) {
+  std::vector<std::string> trustees;
+  for (size_t open = rules.find('('); open != std::string::npos; open = rules.find('(', open + 1)) {
+    const size_t close = rules.find(')', open);
+    const std::string entry = rules.substr(open + 1, close - open - 1);
+    trustees.push_back(entry.substr(entry.rfind(';') + 1));
+  }
+  return trustees;
+}
+
+// wine 8 keeps no security descriptor of its own: it turns the DACL asked
+// for into the host folder's mode bits and reads one back from them, giving
+// SYSTEM and the user (and Everyone when others may read) without the
+// protected flag or the Administrators. Windows and the emulation give the
+// rules as asked.
+TEST_F(FilesContract, APrivateFolderIsAlwaysNewAndOpenOnlyToSystemTheAdministratorsAndTheUser) {
+  const std::string sid = platform::CurrentUserSid();
+  ASSERT_EQ(sid.substr(0, 4), "S-1-");
+  ASSERT_TRUE(platform::CreatePrivateFolder(At("private")));
+  EXPECT_TRUE(platform::FolderExists(At("private")));
+  const std::string rules = platform::ReadAccessRules(At("private"));
+  EXPECT_EQ(rules.substr(0, 2), "D:") << rules;
+  for (const std::string& trustee : Trustees(rules))
+    EXPECT_TRUE(trustee == "SY" || trustee == "BA" || trustee == sid) << rules;
+  EXPECT_NE(rules.find(sid), std::string::npos) << rules;
+#ifndef _WIN32
+  EXPECT_EQ(rules, platform::PrivateAccessRules(sid));
+#endif
+  Write("private\\inside.txt", "mine");
+  EXPECT_EQ(support::ReadWholeFile(At("private\\inside.txt")), "mine");
+
+  // Whatever has the name already is never taken for a private folder.
+  Write("a file", "x");
+  ASSERT_TRUE(platform::CreateFolder(At("a folder")));
+  for (const char* taken : {"private", "a file", "a folder"})
+    EXPECT_FALSE(platform::CreatePrivateFolder(At(taken))) << taken;
+  EXPECT_FALSE(platform::CreatePrivateFolder(At("missing\\private"))) << "one level only";
+}
+
+TEST(PrivateAccessRules, GiveFullControlToSystemTheAdministratorsAndTheUserAndInheritNothing) {
+  EXPECT_EQ(platform::PrivateAccessRules("S-1-5-21-1-2-3-1001"),
+            "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)");
+}
+
+// A junction in a tree being removed may lead to anyone's files: it is
+// reported as a link and removed as one, never entered. (wine shows a host
+// symbolic link to a folder as a junction but, asked to remove it, removes
+// its target when that is empty and keeps the link: there the tree stays.)
+TEST_F(FilesContract, AJunctionIsReportedAndNeverEnteredWhenATreeIsRemoved) {
+  ASSERT_TRUE(platform::CreateFolderChain(At("target")));
+  ASSERT_TRUE(platform::CreateFolderChain(At("tree\\sub")));
+  Write("target\\keep.txt", "someone's");
+  Write("tree\\own.txt", "own");
+  Write("tree\\sub\\own.txt", "own");
+  ASSERT_TRUE(support::MakeFolderLink(At("tree\\sub\\link"), "..\\..\\target"));
+  EXPECT_EQ(support::ReadWholeFile(At("tree\\sub\\link\\keep.txt")), "someone's");
+
+  const uint32_t expected = platform::kAttrReparsePoint | platform::kAttrDirectory;
+  EXPECT_EQ(platform::ReadAttributes(At("tree\\sub\\link")) & expected, expected);
+  const auto entries = platform::ListFolder(At("tree\\sub\\link*"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].attributes & expected, expected);
+
+  platform::RemoveTree(At("tree\\"));
+  EXPECT_EQ(support::ReadWholeFile(At("target\\keep.txt")), "someone's");
+#ifndef _WIN32
+  EXPECT_FALSE(platform::FolderExists(At("tree")));
+#endif
 }
 
 TEST_F(FilesContract, FreeBytesOfTheDriveIsKnownAndNotNegative) {

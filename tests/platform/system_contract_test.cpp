@@ -1,7 +1,9 @@
 // Processes, shell, links, restart and clock, on both backends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/links.h"
 #include "platform/process.h"
+#include "platform/random.h"
 #include "platform/restart.h"
 #include "platform/shell.h"
 #include "tests/support/test_folder.h"
@@ -197,6 +200,23 @@ TEST(ClockContract, LocalTimeHasPlausibleFields) {
   EXPECT_TRUE(now.month >= 1 && now.month <= 12 && now.day >= 1 && now.day <= 31);
   EXPECT_TRUE(now.dayOfWeek >= 0 && now.dayOfWeek <= 6 && now.hour <= 23 && now.minute <= 59);
   EXPECT_TRUE(now.second <= 59 && now.milliseconds <= 999);
+}
+
+// setup.exe narrows the DLL search to System32 first thing; what the
+// platform loads at run time (bcrypt.dll for random bytes) and the shell's
+// COM objects still come afterwards.
+TEST(SystemContract, RandomBytesAndLinksStillWorkOnceDllsComeOnlyFromSystem32) {
+  platform::LoadDllsOnlyFromSystem32();
+  unsigned char first[32] = {}, second[32] = {};
+  platform::FillRandom(first, sizeof first);
+  platform::FillRandom(second, sizeof second);
+  EXPECT_FALSE(std::equal(std::begin(first), std::end(first), std::begin(second)));
+  EXPECT_TRUE(std::any_of(std::begin(first), std::end(first), [](unsigned char b) { return b != 0; }));
+
+  support::TestFolder folder;
+  platform::ShellLink link;
+  link.target = folder.Path() + "app.exe";
+  EXPECT_TRUE(platform::SaveShellLink(link, folder.Path() + "app.lnk"));
 }
 
 }  // namespace

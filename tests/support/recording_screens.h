@@ -72,14 +72,16 @@ class RecordingFinishScreen : public install::FinishScreen {
   std::string launchIt;
 
   std::vector<std::string> headings;
+  std::vector<std::string> actions, failures;  // what went to the log
   bool closed = false;
 
   void SetHeading(const std::string& text) override { headings.push_back(text); }
   void Repaint() override {}
   install::TFinishChoice Choice() const override { return choice; }
   std::string LaunchItCaption() const override { return launchIt; }
-  void* MainWindowHandle() const override { return nullptr; }
   void CloseForm() override { closed = true; }
+  void LogAction(const std::string& text) override { actions.push_back(text); }
+  void LogFailure(const std::string& text) override { failures.push_back(text); }
 };
 
 class RecordingUninstallScreen : public install::UninstallScreen {

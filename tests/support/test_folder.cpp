@@ -1,10 +1,16 @@
 #include "tests/support/test_folder.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
+#include "platform/process.h"
 #ifndef _WIN32
+#include <filesystem>
+
 #include "platform/emulated/sandbox.h"
 #endif
 
@@ -39,6 +45,45 @@ std::string ReadWholeFile(const std::string& path) {
   auto bytes = platform::ReadFileBytes(path);
   if (!bytes) throw std::runtime_error("cannot read " + path);
   return *bytes;
+}
+
+namespace {
+
+bool IsFolderLink(const std::string& path) {
+  const uint32_t attributes = platform::ReadAttributes(path);
+  return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReparsePoint) &&
+         (attributes & platform::kAttrDirectory);
+}
+
+std::string WithSlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+}  // namespace
+
+bool MakeFolderLink(const std::string& link, const std::string& relativeTarget) {
+  const std::string folder = platform::FolderPart(link);
+#ifdef _WIN32
+  const std::string target = platform::FullPath(folder + relativeTarget);
+  platform::RunProcessAndWait("cmd /c mklink /J \"" + link + "\" \"" + target + "\"", platform::kShowHide);
+  if (IsFolderLink(link)) return true;
+  const std::string current = platform::CurrentFolder();
+  platform::ChangeFolder(folder);
+  platform::RunProcessAndWait("Z:\\bin\\ln -s " + WithSlashes(relativeTarget) + " " + platform::FileNamePart(link),
+                              platform::kShowHide);
+  platform::ChangeFolder(current);
+  // wine does not wait for a host program to end: the link comes a moment later.
+  for (int wait = 0; wait < 50 && !IsFolderLink(link); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#else
+  auto host = platform::emulated::HostPath(link);
+  std::error_code error;
+  if (host) std::filesystem::create_directory_symlink(WithSlashes(relativeTarget), *host, error);
+  if (!host || error) return false;
+#endif
+  return IsFolderLink(link);
 }
 
 }  // namespace support

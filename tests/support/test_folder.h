@@ -29,4 +29,13 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 // The whole content of a file; throws std::runtime_error on failure.
 std::string ReadWholeFile(const std::string& path);
 
+// Makes link a junction to a folder, given as relativeTarget from link's own
+// folder ("..\\target"); natively a host symbolic link, which the emulation
+// shows as a junction. False when none can be made. Under Windows through
+// "mklink /J"; wine makes no junction through its API (CreateSymbolicLink
+// reports success and makes nothing, FSCTL_SET_REPARSE_POINT is not
+// supported) but shows a host symbolic link to a folder as one, so there
+// the host's ln makes it.
+bool MakeFolderLink(const std::string& link, const std::string& relativeTarget);
+
 }  // namespace support

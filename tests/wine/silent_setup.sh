@@ -55,9 +55,33 @@ for file in "${foreign[@]}"; do mkdir -p "$(dirname "$file")" && echo "not the s
 for root_key in HKLM HKCU; do
   timeout 60 "$wine" reg add "$root_key\\Software\\Tolvane Gen\\Other" /v Kept /d yes /f >/dev/null 2>&1
 done
+
+# Where the payload was once unpacked, C:\windows\Temp\tolvane_hhnnss, and
+# its scratch files disk.$A$ and disk.$L$ beside it, anyone may put files
+# first. Such folders for every second of the next three minutes, holding
+# files of the payload's names, and such scratch files, in the Windows
+# folder's and the user's temporary folders: none may be used.
+planted_text="planted by another user"
+planted=() stamp_folders=()
+now=$(date +%s)
+mapfile -t payload_names < <(sed -n 's#^.*  APP/\(.*/\)\{0,1\}##p' "$out/source/expected.sha256" | head -5)
+payload_names+=(setup.exe install.cfg finstall.cfg)
+for temp in "$c/windows/temp" "$(user_folder)/Temp"; do
+  for ((second = 0; second < 180; second++)); do
+    printf -v stamp_folder '%s/tolvane_%(%H%M%S)T' "$temp" $((now + second))
+    stamp_folders+=("$stamp_folder")
+    for name in "${payload_names[@]}"; do planted+=("$stamp_folder/$name"); done
+  done
+  planted+=("$temp/disk.\$A\$" "$temp/disk.\$L\$")
+done
+mkdir -p "${stamp_folders[@]}"
+for file in "${planted[@]}"; do printf '%s' "$planted_text" >"$file"; done
 before="$(machine_state)"
 
 install_silently "$out/install.log"
+for file in "${planted[@]}"; do
+  [[ "$(<"$file")" == "$planted_text" ]] || fail "the installation changed the planted $file"
+done
 sed -e "s#  APP/#  $app/#" -e "s#  PROGRAM_FILES/#  $c/Program Files/#" -e "s#  WINDOWS/#  $c/windows/#" \
   -e "s#  SYSTEM32/#  $c/windows/system32/#" -e "s#  FONTS/#  $c/windows/Fonts/#" "$out/source/expected.sha256" |
   sha256sum --check --quiet || fail "installed files differ from the generated ones"
@@ -86,7 +110,7 @@ expect_value 'HKCU\Software\Tolvane Gen\Gen Test\Options' Mode full
 expect_value "$uninstall_key" DisplayName 'Gen Test'
 expect_value "$uninstall_key" UninstallString "\"${app_windows}setup.exe\" \"Gen Test\""
 expect_value "$uninstall_key" QuietUninstallString "\"${app_windows}setup.exe\" /VERYSILENT \"Gen Test\""
-echo "Installed silently from $segments segments: $(wc -l <"$out/source/expected.sha256") files by checksum, links, INI, registry and Uninstall entry checked"
+echo "Installed silently from $segments segments: $(wc -l <"$out/source/expected.sha256") files by checksum, links, INI, registry and Uninstall entry checked, beside ${#planted[@]} planted files of the old predictable names, which stayed unused"
 
 # expect_left BEFORE LEFT: the machine is as BEFORE but for the paths LEFT.
 expect_left() {

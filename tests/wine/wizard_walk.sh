@@ -137,6 +137,10 @@ rm -f "$c/windows/tolvsamp.ini" "$c/windows/Fonts/readme-fonts.txt"
 (cd "$out/sample/set" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$out/sample/set/setup.exe")" \
   "$(windows_path "$out")" silent-install "/SILENT /DIR=\"C:\\Program Files\\Silent Notes\" /LOG=$(windows_path "$out")\\silent-install.log")
 [[ -f "$silent_folder/setup.exe" ]] || fail "the silent install placed no setup.exe in $silent_folder"
+# The program the setup preselects is opened by the desktop's shell, as the
+# signed-in user, not with the setup's administrator token.
+opened='Opened C:\Program Files\Silent Notes\readme.txt as the signed-in user'
+grep -qF "$opened" <(tr -d '\r' <"$out/silent-install.log") || fail "the silent install's log lacks: $opened"
 command="$(reg_value "$uninstall_key" UninstallString)"
 [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
 (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \

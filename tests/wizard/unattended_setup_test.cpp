@@ -2,12 +2,15 @@
 // through the wizard without anyone at the screen, the log and the exit
 // code, for installing and for uninstalling.
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/switches.h"
 #include "app/command_lines.h"
 #include "config/uninstall_log.h"
+#include "platform/clock.h"
 #include "platform/registry.h"
 #include "tests/wizard/wizard_fixture.h"
 #ifndef _WIN32
@@ -97,7 +100,7 @@ TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   EXPECT_EQ(log.substr(0, log.find("\r\n")),
             "Tolvane Setup, install mode, switches: /VERYSILENT /LOG=\"" + logPath + "\"");
   for (const std::string& line :
-       {"Extracting " + machine.windowsDir, "Made folder " + folder, "Installed " + folder + "readme.txt",
+       {"Extracting " + platform::TempFolder() + "tolvane_", "Made folder " + folder, "Installed " + folder + "readme.txt",
         "Installed " + folder + "Data\\notes.txt", "Installed " + machine.windowsDir + "\\Fonts\\readme-fonts.txt",
         "Link " + machine.shell.programs + "Tolvane Sample\\Sample Notes.lnk -> " + folder + "notes.bat",
         "INI value " + machine.windowsDir + "\\tolvsamp.ini [Settings] DataFolder=",
@@ -112,18 +115,101 @@ TEST_F(UnattendedSetupTest, AVerySilentInstallShowsNothingAndLogsEveryAction) {
   // The emulation records the configured program but cannot run a batch
   // file; the log says so and the installation is still done.
   ASSERT_EQ(platform::emulated::ProcessRequests().size(), 1u);
-  EXPECT_TRUE(Contains(log, "Failed: Cannot start " + machine.windowsDir + "\\Temp\\tolvane_")) << log;
+  EXPECT_TRUE(Contains(log, "Failed: Cannot start " + platform::TempFolder() + "tolvane_")) << log;
 #endif
   EXPECT_EQ(LastLogLine(), "Exit code 0\r\n");
   EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
                                          "UninstallString"),
             install::UninstallCommand(folder + "setup.exe", kSampleTitle));
 #ifndef _WIN32
-  // The program the setup preselects is opened, as the Finished page would.
-  ASSERT_EQ(platform::emulated::ShellRequests().size(), 1u);
-  EXPECT_EQ(platform::emulated::ShellRequests()[0].file, folder + "readme.txt");
-  EXPECT_TRUE(Contains(log, "Opened " + folder + "readme.txt")) << log;
+  EXPECT_TRUE(platform::emulated::ShellRequests().empty()) << "a very silent run opens nothing";
+  EXPECT_FALSE(Contains(log, "Opened ")) << log;
   EXPECT_TRUE(platform::emulated::ExitRequests().empty());
+#endif
+}
+
+#ifndef _WIN32
+// The program the setup preselects is opened as the signed-in user by
+// /SILENT, never by /VERYSILENT; a setup that offers none opens nothing.
+TEST_F(UnattendedSetupTest, OnlyASilentRunOpensTheProgramTheSetupPreselects) {
+  const struct {
+    Args args;
+    bool offersProgram;
+    size_t opens;
+  } cases[] = {{{"/VERYSILENT"}, true, 0}, {{"/SILENT"}, true, 1}, {{"/SILENT"}, false, 0}};
+  for (const auto& c : cases) {
+    support::SetupPayload sample = Sample();
+    if (!c.offersProgram) {
+      const size_t launch = sample.installCfg.find("Launch Application=");
+      sample.installCfg.erase(launch, sample.installCfg.find('\n', launch) + 1 - launch);
+    }
+    support::WriteSetupFolder(setupDir.Path(), sample);
+    platform::emulated::ClearRequests();
+    ASSERT_EQ(RunLogged(c.args), setup::kExitDone) << Log();
+    const auto& opens = platform::emulated::ShellRequests();
+    ASSERT_EQ(opens.size(), c.opens) << c.args[0] << " " << c.offersProgram;
+    if (c.opens) {
+      EXPECT_EQ(opens[0].file, folder + "readme.txt");
+      EXPECT_TRUE(opens[0].byDesktopShell);
+      EXPECT_TRUE(Contains(Log(), "Opened " + folder + "readme.txt as the signed-in user")) << Log();
+    }
+  }
+}
+#endif
+
+// The old name of the unpack folder, the time of day in the Windows
+// folder's Temp folder, could be made by anyone first, with files of the
+// payload's names; so could the scratch files beside it. None is used: the
+// files installed are the payload's, and what was planted stays as it was.
+TEST_F(UnattendedSetupTest, PlantedFoldersAndScratchFilesOfThePredictableNamesAreNeverUsed) {
+  const std::string windowsTemp = machine.windowsDir + "\\Temp\\";
+#ifndef _WIN32
+  // The user's own temporary folder, as under Windows, apart from the Windows folder's.
+  const std::string user = machine.windowsDir.substr(0, 3) + "users\\" +
+                           setup::FileNamePart(elsewhere.Path().substr(0, elsewhere.Path().size() - 1)) + "\\";
+  const std::string userTemp = user + "Temp\\";
+  ASSERT_TRUE(platform::CreateFolderChain(userTemp));
+  machine.RemoveAtEnd(user);
+  platform::emulated::SetTempFolder(userTemp);
+  struct TempBack {
+    ~TempBack() { platform::emulated::SetTempFolder(""); }
+  } tempBack;
+#endif
+  const std::string planted = "planted by another user";
+  std::vector<std::string> plantedFiles;
+  const platform::LocalTime now = platform::CurrentLocalTime();
+  for (int second = 0; second < 30; ++second) {
+    const int clock = (now.hour * 3600 + now.minute * 60 + now.second + second) % 86400;
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", clock / 3600, clock / 60 % 60, clock % 60);
+    for (const std::string& temp : {windowsTemp, platform::TempFolder()}) {
+      const std::string folderName = temp + "tolvane_" + stamp + "\\";
+      platform::CreateFolderChain(folderName);
+      machine.RemoveAtEnd(folderName);
+      for (const char* name : {"readme.txt", "notes.bat", "install.cfg", "finstall.cfg", "setup.exe"})
+        plantedFiles.push_back(folderName + name);
+    }
+  }
+  for (const std::string& temp : {windowsTemp, platform::TempFolder()})
+    for (const char* name : {"disk.$A$", "disk.$L$"}) plantedFiles.push_back(temp + name);
+  for (const std::string& file : plantedFiles) {
+    support::WriteWholeFile(file, planted);
+    machine.RemoveFileAtEnd(file);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  const std::string sample = support::SourceFolder("examples/sample");
+  for (const auto& [installed, source] : {std::pair{"readme.txt", "readme.txt"}, {"notes.bat", "notes.bat"},
+                                          {"Data\\notes.txt", "data\\notes.txt"}, {"Docs\\history.txt", "docs\\history.txt"}})
+    EXPECT_EQ(support::ReadWholeFile(folder + installed), support::ReadWholeFile(sample + source)) << installed;
+  for (const std::string& file : plantedFiles) EXPECT_EQ(support::ReadWholeFile(file), planted) << file;
+#ifndef _WIN32
+  // The one private folder the run made, below the user's temporary folder.
+  const auto& requests = platform::emulated::SecurityRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].folder.substr(0, userTemp.size() + 8), userTemp + "tolvane_");
+  EXPECT_EQ(requests[0].accessRules, platform::PrivateAccessRules(platform::CurrentUserSid()));
+  EXPECT_FALSE(platform::FolderExists(requests[0].folder)) << "removed at the end";
 #endif
 }
 

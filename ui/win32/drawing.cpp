@@ -18,7 +18,9 @@ void Gradient(HDC dc, RECT r, COLORREF from, COLORREF to, bool vertical) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   TRIVERTEX corners[2] = {Vertex(r.left, r.top, from), Vertex(r.right, r.bottom, to)};
   GRADIENT_RECT mesh{0, 1};
-  GradientFill(dc, corners, 2, &mesh, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+  // gdi32's own, which msimg32's GradientFill forwards to: msimg32 is no
+  // KnownDLL, and a copy planted beside setup.exe would load with it.
+  GdiGradientFill(dc, corners, 2, &mesh, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
 
 // Two runs meeting in the middle: from the edges inwards, or outwards.
@@ -87,8 +89,9 @@ void Dib::Draw(HDC dc, const RECT& dest) const {
   HGDIOBJ old = SelectObject(memory, bitmap_);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   SetStretchBltMode(dc, HALFTONE);
-  AlphaBlend(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, memory, 0, 0, width_,
-             height_, blend);
+  // gdi32's own, as for GdiGradientFill.
+  GdiAlphaBlend(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, memory, 0, 0, width_,
+                height_, blend);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

@@ -25,13 +25,23 @@ ComPointer<IWICBitmapDecoder> DecoderForFile(IWICImagingFactory* factory, const 
   return decoder;
 }
 
+// frame converted to 32-bit BGRA by the factory's own converter: the
+// factory comes through COM from System32, where windowscodecs.dll's
+// WICConvertBitmapSource would put the DLL into setup.exe's import table.
+ComPointer<IWICFormatConverter> ToBgra(IWICImagingFactory* factory, IWICBitmapSource* frame) {
+  ComPointer<IWICFormatConverter> converter;
+  if (FAILED(factory->CreateFormatConverter(converter.Receive())) ||
+      FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeMedianCut)))
+    return {};
+  return converter;
+}
+
 // Reads frame's pixels as 32-bit BGRA (0xAARRGGBB in memory).
 bool ReadPixels(IWICImagingFactory* factory, IWICBitmapSource* frame, Picture& picture) {
-  ComPointer<IWICBitmapSource> converted;
+  ComPointer<IWICFormatConverter> converted = ToBgra(factory, frame);
   UINT width = 0, height = 0;
-  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, converted.Receive())) ||
-      FAILED(converted->GetSize(&width, &height)))
-    return false;
+  if (!converted || FAILED(converted->GetSize(&width, &height))) return false;
   Picture result{static_cast<int>(width), static_cast<int>(height),
                  std::vector<GifPixel>(static_cast<size_t>(width) * height)};
   if (FAILED(converted->CopyPixels(nullptr, width * 4, static_cast<UINT>(result.pixels.size() * 4),

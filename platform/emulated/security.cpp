@@ -1,0 +1,40 @@
+// Private folders on the emulated platform: a host folder only its owner
+// may open, the rules asked for kept beside it and recorded.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "platform/emulated/requests.h"
+#include "platform/emulated/sandbox.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kRulesName = "user.tolvane.dacl";
+// wine's user, so that both backends name the same one.
+constexpr const char* kUserSid = "S-1-5-21-0-0-0-1000";
+
+}  // namespace
+
+std::string CurrentUserSid() { return kUserSid; }
+
+bool CreatePrivateFolder(const std::string& path) {
+  auto host = emulated::HostPath(path);
+  // mkdir fails on any existing name, a symbolic link's included.
+  if (!host || ::mkdir(host->c_str(), 0700) != 0) return false;
+  const std::string rules = PrivateAccessRules(CurrentUserSid());
+  setxattr(host->c_str(), kRulesName, rules.data(), rules.size(), 0);
+  std::string folder = FullPath(path);
+  if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+  emulated::RecordSecurity({folder, rules});
+  return true;
+}
+
+std::string ReadAccessRules(const std::string& path) {
+  auto host = emulated::HostPath(path);
+  char rules[512];
+  const ssize_t length = host ? lgetxattr(host->c_str(), kRulesName, rules, sizeof rules) : -1;
+  return length > 0 ? std::string(rules, static_cast<size_t>(length)) : "";
+}
+
+}  // namespace platform
