@@ -153,5 +153,17 @@ TEST_F(WizardTest, AFolderOnTheCommandLineIsTheSourceButDoesNotDecideTheMode) {
   EXPECT_EQ(Page(), kFolderPage);
 }
 
+// setup.exe "D:\My Setup\" reaches the program as D:\My Setup" (the C
+// runtime reads \" as a quote).
+TEST_F(WizardTest, AQuotedStartFolderIsAFolderAndNotATitle) {
+  support::TestFolder other;
+  support::WriteSetupFolder(other.Path(), SmallSetup(false));
+  const std::string asArrived = other.Path().substr(0, other.Path().size() - 1) + "\"";
+  ASSERT_TRUE(Start({asArrived}));
+  EXPECT_FALSE(State().UninstallMode);
+  EXPECT_EQ(State().SourceDir, other.Path());
+  EXPECT_EQ(Page(), kFolderPage);
+}
+
 }  // namespace
 }  // namespace wizard
