@@ -152,7 +152,7 @@ class UninstallRun {
 }  // namespace
 
 std::string InstallationFolderOf(const std::string& title) {
-  return setup::UninstallFolderFromCommand(platform::ReadRegistryString(
+  return setup::UninstallFolderFromCommand(platform::ReadRegistryPathText(
       platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title), "UninstallString"));
 }
 

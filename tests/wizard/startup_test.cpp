@@ -124,6 +124,29 @@ TEST_F(UninstallStartTest, WithoutAnyInformationTheButtonOnlyExits) {
 }
 
 #ifndef _WIN32
+// Only the emulation's control puts values of other types than REG_SZ.
+TEST_F(UninstallStartTest, AnExpandableUninstallStringLeadsToItsInstallation) {
+  WriteLog(kTitle);
+  const std::string belowWindows = installDir.Path().substr(platform::WindowsFolder().size());
+  platform::emulated::PutRegistryValue(platform::RegistryRoot::LocalMachine, setup::UninstallKeyPath(kTitle),
+                                       setup::kUninstallStringName, platform::kRegExpandString,
+                                       "\"%SystemRoot%" + belowWindows + "setup.exe\" " + kTitle + '\0');
+  ASSERT_TRUE(Start({"My", "Wizard", "App"}));
+  ExpectUninstallPage();
+  EXPECT_EQ(Screen().UninstallTitle, kTitle);
+  EXPECT_EQ(Screen().UninstallDir, installDir.Path());
+}
+
+TEST_F(UninstallStartTest, AnUninstallStringOfAnotherTypeReadsAsMissing) {
+  WriteLog(kTitle);
+  platform::emulated::PutRegistryValue(platform::RegistryRoot::LocalMachine, setup::UninstallKeyPath(kTitle),
+                                       setup::kUninstallStringName, platform::kRegDword, std::string(4, '\0'));
+  ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
+  ASSERT_TRUE(Start({"My", "Wizard", "App"}));
+  ExpectUninstallPage();
+  EXPECT_EQ(Screen().UninstallTitle, kTitle);
+}
+
 TEST_F(UninstallStartTest, AnErrorWhileTheWindowOpensIsShownAndEndsTheProgram) {
   WriteLog("");
   support::WriteWholeFile(installDir.Path() + "install.cfg",

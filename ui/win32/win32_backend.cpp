@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <utility>
+
 #include "ui/form.h"
 #include "ui/win32/drawing.h"
 #include "ui/win32/modal_box.h"
@@ -54,7 +56,7 @@ std::string TypedFolder(const std::string& typed, const std::string& selected) {
 // the choice stands); any other OK goes on as usual.
 LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
   auto* state = reinterpret_cast<BrowseState*>(data);
-  if (message == WM_COMMAND && LOWORD(w) == IDOK) {
+  if (message == WM_COMMAND && LOWORD(w) == IDOK) try {
     char text[MAX_PATH] = "";
     GetWindowTextA(FindWindowExA(dialog, nullptr, WC_EDITA, nullptr), text, sizeof text);
     const std::string folder = *text ? TypedFolder(text, state->selected) : "";
@@ -66,6 +68,8 @@ LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPAR
       }
       return 0;
     }
+  } catch (...) {
+    return 0;  // no exception crosses the shell's frames; the dialog stays open
   }
   return DefSubclassProc(dialog, message, w, l);
 }
@@ -77,7 +81,11 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
     SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(state->selected.c_str()));
   } else if (message == BFFM_SELCHANGED) {
     char path[MAX_PATH] = "";
-    if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
+    try {
+      if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
+    } catch (...) {
+      // no exception crosses the shell's frames; the selection stays as it was
+    }
   }
   return 0;
 }
@@ -130,7 +138,16 @@ Size Win32Backend::PictureSize(const PictureSource& source) {
   return {picture.width, picture.height};
 }
 
+void Win32Backend::KeepException(std::exception_ptr error) {
+  if (!kept_) kept_ = std::move(error);
+}
+
+void Win32Backend::ThrowKeptException() {
+  if (kept_) std::rethrow_exception(std::exchange(kept_, nullptr));
+}
+
 void Win32Backend::ProcessMessages() {
+  ThrowKeptException();  // caught in a modal loop of Windows meanwhile
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -138,11 +155,13 @@ void Win32Backend::ProcessMessages() {
       return;
     }
     Dispatch(msg);
+    ThrowKeptException();
   }
 }
 
 void Win32Backend::RunMessageLoop(Application& application) {
   MSG msg;
+  ThrowKeptException();
   while (!application.Finished()) {
     // Waits at most a little while, so that a termination asked for outside
     // any message is seen.
@@ -150,6 +169,7 @@ void Win32Backend::RunMessageLoop(Application& application) {
     while (!application.Finished() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return;
       Dispatch(msg);
+      ThrowKeptException();
     }
   }
 }

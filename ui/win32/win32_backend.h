@@ -6,6 +6,7 @@
 //   return wizard::RunSetupProgram(backend, ...);
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -32,9 +33,16 @@ class Win32Backend : public Backend {
   bool BrowseForFolder(const std::string& title, std::string& folder) override;
 
   const std::string& ApplicationTitle() const { return title_; }
+  // An exception a window procedure caught; the message loop that
+  // dispatched the message throws it again, as if the handler had been
+  // called directly.
+  void KeepException(std::exception_ptr error);
 
  private:
+  void ThrowKeptException();
+
   std::string title_;
+  std::exception_ptr kept_;
   bool comReady_ = false;
 };
 

@@ -294,9 +294,17 @@ LRESULT WindowPeer::HandleMessage(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window_, message, w, l);
 }
 
+// No exception may cross Windows' own frames: it is kept and thrown again
+// where our message loop dispatched the message.
 LRESULT CALLBACK WindowPeer::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (WindowPeer* peer = FromHandle(window)) return peer->HandleMessage(message, w, l);
-  return DefWindowProcA(window, message, w, l);
+  WindowPeer* peer = FromHandle(window);
+  if (!peer) return DefWindowProcA(window, message, w, l);
+  try {
+    return peer->HandleMessage(message, w, l);
+  } catch (...) {
+    peer->GetBackend().KeepException(std::current_exception());
+    return 0;
+  }
 }
 
 }  // namespace ui::win32
