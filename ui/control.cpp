@@ -39,6 +39,8 @@ void Control::SetVisible(bool visible) {
 
 bool Control::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }
 
+bool Control::Reachable() const { return visible_ && enabled_ && (!parent_ || parent_->Reachable()); }
+
 void Control::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

@@ -116,10 +116,13 @@ class Control {
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  // Visible together with every parent: what a person can see and reach.
+  // Visible together with every parent: what a person can see.
   bool Showing() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // Showing and enabled together with every parent: what a person can
+  // click or type into. A disabled panel takes no input for anything on it.
+  bool Reachable() const;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

@@ -44,13 +44,14 @@ void TDisplayScreen::RemoveExtractDir() {
 }
 
 void TDisplayScreen::FormShow() {
-  RunUntilSettled([this] {
-    if (state_.UninstallMode) {
-      ShowUninstallPage();
-    } else {
-      ShowInstallModePages();
-    }
-  });
+  if (state_.UninstallMode) {
+    ShowUninstallPage();
+  } else {
+    ShowInstallModePages();
+  }
+  // The wizard takes input once its first page is shown: a click while the
+  // payload unpacks or the page is set up is not taken.
+  if (!form_->Closed() && !state_.ExtractFailed) Wizard->SetEnabled(true);
 }
 
 void TDisplayScreen::ShowInstallModePages() {
@@ -110,8 +111,11 @@ void TDisplayScreen::ShowUninstallPage() {
   }
 }
 
+// An install or uninstall run cannot be closed half way; it closes the
+// window itself at its end.
 void TDisplayScreen::FormCloseQuery(bool& canClose) {
-  canClose = true;
+  canClose = !runInProgress_;
+  if (!canClose) return;
   Notebook1->OnPageChanged = nullptr;
   for (ui::Button* button : {Next1, Back1, Cancel1, decline, Accept}) button->OnClick = nullptr;
 }
@@ -122,27 +126,53 @@ void TDisplayScreen::Timer1Timer() {
 }
 
 void TDisplayScreen::Next1Click() {
-  Navigate([this] {
+  RunButtonWork(*Next1, [this] {
     if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
   });
 }
 
 void TDisplayScreen::Back1Click() {
-  Navigate([this] {
+  RunButtonWork(*Back1, [this] {
     if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
   });
 }
 
 void TDisplayScreen::acceptClick() {
-  Navigate([this] { GoToPage(Notebook1->PageIndex() + 1); });
+  RunButtonWork(*Accept, [this] { GoToPage(Notebook1->PageIndex() + 1); });
 }
 
-void TDisplayScreen::Navigate(std::function<void()> step) {
-  if (settling_) {
-    pendingClick_ = std::move(step);
-  } else {
-    step();
-  }
+// One button's work at a time: the button is disabled from its click until
+// its work is done (the next page entered, the run ended), and a click that
+// still arrives meanwhile, on it or on another button, is not taken. So a
+// double click runs nothing twice, and no click meant for one page lands on
+// the next.
+void TDisplayScreen::RunButtonWork(ui::Button& button, const std::function<void()>& work) {
+  if (buttonWorking_) return;
+  buttonWorking_ = true;
+  button.SetEnabled(false);
+  struct WorkDone {
+    TDisplayScreen& screen;
+    ui::Button& button;
+    ~WorkDone() {
+      screen.buttonWorking_ = false;
+      if (!screen.form_->Closed()) button.SetEnabled(true);
+    }
+  } done{*this, button};
+  work();
+}
+
+void TDisplayScreen::RunWithoutClosing(const std::function<void()>& run) {
+  runInProgress_ = true;
+  struct RunDone {
+    bool& flag;
+    ~RunDone() { flag = false; }
+  } done{runInProgress_};
+  run();
+}
+
+void TDisplayScreen::CloseAtTheEndOfARun() {
+  runInProgress_ = false;
+  form_->Close();
 }
 
 void TDisplayScreen::declineClick() { form_->Close(); }
@@ -150,17 +180,19 @@ void TDisplayScreen::declineClick() { form_->Close(); }
 void TDisplayScreen::Cancel1Click() { form_->Close(); }
 
 void TDisplayScreen::Finished1Click() {
-  if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
-  if (FinishActions) FinishActions();
-  form_->Close();
+  RunButtonWork(*Finished1, [this] {
+    if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
+    if (FinishActions) FinishActions();
+    form_->Close();
+  });
 }
 
 void TDisplayScreen::removeClick() {
-  Navigate([this] {
+  RunButtonWork(*Remove, [this] {
     if (Remove->Caption() == kExitCaption) {
       Outcome = setup::kExitNoUninstallInfo;
     } else {
-      if (UninstallRun) UninstallRun();
+      if (UninstallRun) RunWithoutClosing(UninstallRun);
       if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
     }
     form_->Close();
@@ -174,23 +206,7 @@ void TDisplayScreen::ShowNavigation() {
   Accept->Hide();
 }
 
-void TDisplayScreen::Notebook1PageChanged() {
-  RunUntilSettled([this] { EnterPage(); });
-}
-
-// A click let through while the window shows or a page is entered waits
-// until that work is done, so that nothing runs on a half-built page (the
-// shortcut rows the install run reads, the uninstall page's title).
-void TDisplayScreen::RunUntilSettled(const std::function<void()>& work) {
-  if (settling_) {
-    work();
-    return;
-  }
-  settling_ = true;
-  work();
-  settling_ = false;
-  if (pendingClick_ && !form_->Closed()) std::exchange(pendingClick_, nullptr)();
-}
+void TDisplayScreen::Notebook1PageChanged() { EnterPage(); }
 
 void TDisplayScreen::EnterPage() {
   const int page = Notebook1->PageIndex();
@@ -252,7 +268,7 @@ void TDisplayScreen::EnterInstallPage() {
   form_->Repaint();
   ProcessMessages();
   if (RunInstallation) {
-    RunInstallation();
+    RunWithoutClosing(RunInstallation);
   } else {
     GoToPage(kFinishedPage);
   }

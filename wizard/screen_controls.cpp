@@ -127,6 +127,7 @@ void TDisplayScreen::BuildScreen() {
 void TDisplayScreen::BuildWizard() {
   Wizard = &Place<ui::Panel>(*form_, "Wizard", {96, 112, 441, 273});
   Wizard->SetFrame(ui::Bevel::Raised, ui::Bevel::Lowered, 3);
+  Wizard->SetEnabled(false);  // until FormShow has shown the first page
 
   Panel1 = &Place<ui::Panel>(*Wizard, "Panel1", {0, 0, 0, 41});
   Panel1->SetFrame(ui::Bevel::None, ui::Bevel::None, 0);

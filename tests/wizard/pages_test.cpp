@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "app/Routines.h"
 #include "platform/shell.h"
 #include "tests/wizard/wizard_fixture.h"
@@ -65,30 +63,6 @@ TEST_F(PagesTest, TheListAndSummaryAreRebuiltEachTimeThePageIsEntered) {
                                       "Tools Desktop : Editor", "Tools StartMenu : Editor", "Tools: Viewer",
                                       "Tools Desktop : Viewer", "Tools StartMenu : Viewer"}));
   EXPECT_EQ(State().MainDirText, "D:\\Apps\\Tools");
-}
-
-TEST_F(PagesTest, NextClicksWhilePagesAreEnteredWaitForTheirListAndSummary) {
-  ASSERT_TRUE(StartWith(SmallSetup(false, kDesktopSection)));
-  size_t rowsWhenInstalling = 0;
-  Screen().RunInstallation = [&] {
-    rowsWhenInstalling = Screen().ListView1->Items().size();
-    Screen().Notebook1->SetPageIndex(kFinishedPage);
-  };
-  std::vector<int> clickedOn;  // one quick click on Next while each page is entered
-  backend.OnProcessMessages = [&] {
-    if ((Page() == kShortcutsPage || Page() == kReadyPage) &&
-        std::find(clickedOn.begin(), clickedOn.end(), Page()) == clickedOn.end()) {
-      clickedOn.push_back(Page());
-      Click(*Screen().Next1);
-    }
-  };
-  Click(*Screen().Next1);
-  backend.OnProcessMessages = nullptr;
-  EXPECT_EQ(clickedOn, (std::vector<int>{kShortcutsPage, kReadyPage}));
-  EXPECT_EQ(Page(), kFinishedPage);
-  EXPECT_EQ(rowsWhenInstalling, 6u);
-  EXPECT_TRUE(Screen().ListView1->CheckBoxes());
-  EXPECT_EQ(Screen().Memo3->Lines().size(), 5u);
 }
 
 TEST_F(PagesTest, WithoutDesktopEntriesTheListIsEmpty) {

@@ -44,7 +44,7 @@ void DrawBevel(HDC dc, RECT& r, Bevel bevel, int width) {
 Button* ButtonFor(Control& root, bool wantDefault) {
   if (root.Kind() == ControlKind::Button) {
     auto& button = static_cast<Button&>(root);
-    if ((wantDefault ? button.Default() : button.Cancel()) && button.Showing() && button.Enabled()) return &button;
+    if ((wantDefault ? button.Default() : button.Cancel()) && button.Reachable()) return &button;
   }
   for (auto& child : root.Children())
     if (Button* found = ButtonFor(*child, wantDefault)) return found;

@@ -125,6 +125,7 @@ void WindowPeer::CreateWindowFor(const char* className, DWORD style, DWORD exSty
   HWND parentWindow = parentPeer ? parentPeer->Handle() : nullptr;
   if (parentWindow) style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (control_.Visible()) style |= WS_VISIBLE;
+  if (!control_.Enabled()) style |= WS_DISABLED;
   const bool own = lstrcmpA(className, OwnWindowClass()) == 0;
   HMENU id = parentWindow ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   const Rect& r = control_.Bounds();
