@@ -72,7 +72,7 @@ class TDisplayScreen {
 
   // --- window events ---
   void FormShow();
-  // Refuses while an install or uninstall run goes on.
+  // Refuses while an install or uninstall run, or Finished's work, goes on.
   void FormCloseQuery(bool& canClose);
   // A run's own end: closes the window though the run is still on the stack.
   void CloseAtTheEndOfARun();
@@ -206,7 +206,8 @@ class TDisplayScreen {
   void ShowNavigation();
   void EnterPage();
   void RunButtonWork(ui::Button& button, const std::function<void()>& work);
-  // Runs an install or uninstall run, during which the window refuses to close.
+  // Runs an install or uninstall run, or Finished's work, during which the
+  // window refuses to close.
   void RunWithoutClosing(const std::function<void()>& run);
   void GoToPage(int index) { Notebook1->SetPageIndex(index); }
   void RemoveExtractDir();

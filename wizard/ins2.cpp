@@ -111,8 +111,8 @@ void TDisplayScreen::ShowUninstallPage() {
   }
 }
 
-// An install or uninstall run cannot be closed half way; it closes the
-// window itself at its end.
+// An install or uninstall run, or the Finished button's work, cannot be
+// closed half way; each closes the window itself at its end.
 void TDisplayScreen::FormCloseQuery(bool& canClose) {
   canClose = !runInProgress_;
   if (!canClose) return;
@@ -182,7 +182,7 @@ void TDisplayScreen::Cancel1Click() { form_->Close(); }
 void TDisplayScreen::Finished1Click() {
   RunButtonWork(*Finished1, [this] {
     if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
-    if (FinishActions) FinishActions();
+    if (FinishActions) RunWithoutClosing(FinishActions);
     form_->Close();
   });
 }

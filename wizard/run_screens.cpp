@@ -77,7 +77,7 @@ install::TFinishChoice WizardFinishScreen::Choice() const {
 
 std::string WizardFinishScreen::LaunchItCaption() const { return screen_.LaunchIt->Caption(); }
 
-void WizardFinishScreen::CloseForm() { screen_.Form().Close(); }
+void WizardFinishScreen::CloseForm() { screen_.CloseAtTheEndOfARun(); }
 
 void WizardFinishScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
 

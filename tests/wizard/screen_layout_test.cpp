@@ -1,3 +1,4 @@
+#include "tests/support/picture_files.h"
 #include "tests/wizard/wizard_fixture.h"
 #include "ui/builtin_pictures.h"
 #include "wizard/screen_layout.h"
@@ -109,6 +110,41 @@ TEST_F(WizardTest, AGifLogoIsFramedAndPlaced) {
   EXPECT_EQ(screen.ImageHolder1->Bounds(), (ui::Rect{400 - 64, 300 - 34, 128, 68}));
   EXPECT_EQ(screen.LogoImage->Bounds(), (ui::Rect{4, 4, 120, 60}));
   EXPECT_TRUE(screen.LogoImage->Animate());
+}
+
+// A BMP logo stands on the screen as it is; the other kinds show in the
+// logo frame, as the win32 backend shows them.
+TEST_F(WizardTest, EachKindOfLogoShows) {
+  std::string bmp(54, '\0');
+  bmp[0] = 'B', bmp[1] = 'M', bmp[14] = 40, bmp[18] = 40, bmp[22] = 20;
+  const struct {
+    const char* file;
+    std::string bytes;
+    bool inFrame;
+    ui::Size size;  // of the picture
+  } cases[] = {
+      {"logo.bmp", bmp, false, {40, 20}},
+      {"logo.gif", GifOf(120, 60), true, {120, 60}},
+      {"logo.png", support::FileBytes(support::kPngPicture), true, {30, 20}},
+      {"logo.jpg", support::FileBytes(support::kJpegPicture), true, {24, 16}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    support::TestFolder folder;
+    ASSERT_TRUE(platform::ChangeFolder(folder.Path()));
+    support::SetupPayload payload = SmallSetup(false, std::string("Logo File=") + c.file + "\nLogo Pos=Center\n");
+    payload.files.emplace_back(c.file, c.bytes);
+    support::WriteSetupFolder(folder.Path(), payload);
+    ASSERT_TRUE(Start());
+    TDisplayScreen& screen = Screen();
+    EXPECT_EQ(screen.ImageHolder1->Visible(), c.inFrame);
+    EXPECT_EQ(screen.LogoImage2->Visible(), !c.inFrame);
+    const ui::Size shown = c.inFrame ? GifLogoFrame(c.size) : c.size;
+    const ui::Rect place = {400 - shown.Width / 2, 300 - shown.Height / 2, shown.Width, shown.Height};
+    EXPECT_EQ(c.inFrame ? screen.ImageHolder1->Bounds() : screen.LogoImage2->Bounds(), place);
+    program.reset();
+  }
+  ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
 }
 
 TEST_F(WizardTest, AnUnreadableLogoIsHiddenAndTheBuiltInPictureTiles) {

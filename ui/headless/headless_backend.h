@@ -43,7 +43,8 @@ struct ScriptedAnswer {
 // line is c + c / 8 high.
 Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth);
 
-// The size stored in a BMP or GIF header; throws EPictureError otherwise.
+// The size stored in the header of a BMP, GIF, PNG or JPEG file; throws
+// EPictureError for any other file.
 Size PictureFileSize(const std::string& path);
 
 class HeadlessBackend : public Backend {

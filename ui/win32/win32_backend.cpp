@@ -7,7 +7,9 @@
 
 #include <utility>
 
+#include "platform/files.h"
 #include "ui/form.h"
+#include "ui/picture_headers.h"
 #include "ui/win32/drawing.h"
 #include "ui/win32/modal_box.h"
 #include "ui/win32/peers.h"
@@ -129,8 +131,11 @@ Size Win32Backend::MeasureText(const Font& font, const std::string& text, int wr
 
 Size Win32Backend::PictureSize(const PictureSource& source) {
   if (source.from == PictureSource::From::File) {
+    // Only the kinds the headless backend knows too, though WIC reads more.
+    const std::optional<std::string> file = platform::ReadFileBytes(source.name);
     Animation animation;
-    if (!LoadAnimation(source.name, animation)) throw EPictureError("Unreadable picture " + source.name);
+    if (!file || !PictureHeaderSize(*file) || !LoadAnimation(source.name, animation))
+      throw EPictureError("Unreadable picture " + source.name);
     return {animation.width, animation.height};
   }
   Picture picture;
