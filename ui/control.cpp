@@ -80,6 +80,11 @@ void Control::Repaint() {
   if (peer_) peer_->Repaint();
 }
 
+void Control::Remeasure() {
+  TextChanged();
+  for (auto& child : children_) child->Remeasure();
+}
+
 // Top-docked children stack downwards from the top of the client area,
 // bottom-docked ones upwards from its bottom, in the order they were added;
 // a client-docked child takes what is left.

@@ -140,6 +140,9 @@ class Control {
 
   // Draws the control now.
   void Repaint();
+  // Measures text again, here and below: the screen's scale changed, and
+  // text extents in units with it.
+  void Remeasure();
   Peer* GetPeer() const { return peer_.get(); }
 
  protected:

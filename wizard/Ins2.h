@@ -203,6 +203,7 @@ class TDisplayScreen {
   void EnterFinishedPage();
   void EnterUninstallPage();
   void CentreWizard();
+  void PlaceWizard();
   void ShowNavigation();
   void EnterPage();
   void RunButtonWork(ui::Button& button, const std::function<void()>& work);

@@ -263,7 +263,7 @@ void TDisplayScreen::EnterInstallPage() {
   Panel1->Hide();
   Wizard->SetSize(kInstallWizardSize.Width, kInstallWizardSize.Height);
   for (ui::Picture* mark : {Image1, InstallMark2, InstallMark3}) mark->Hide();
-  Wizard->SetPlace(form_->Width() / 2 - Wizard->Width() / 2, TextInfo4->Top() - Wizard->Height() - kBottomLineGap);
+  PlaceWizard();
   ProcessMessages();
   form_->Repaint();
   ProcessMessages();
@@ -297,6 +297,13 @@ void TDisplayScreen::EnterUninstallPage() {
 void TDisplayScreen::CentreWizard() {
   const Point place = CenteredPlace({form_->Width(), form_->Height()}, {Wizard->Width(), Wizard->Height()});
   Wizard->SetPlace(place.Left, place.Top);
+}
+
+// The install page's panel stands centred across the window just above the
+// bottom line; every other page's in the middle.
+void TDisplayScreen::PlaceWizard() {
+  if (Notebook1->PageIndex() != kInstallPage) return CentreWizard();
+  Wizard->SetPlace(form_->Width() / 2 - Wizard->Width() / 2, TextInfo4->Top() - Wizard->Height() - kBottomLineGap);
 }
 
 }  // namespace wizard

@@ -106,8 +106,10 @@ void TDisplayScreen::DisplayStyleChanges1Click() {
   if (const auto effect = EffectForDisplayStyle(state_.DisplayStyle)) SetupScreen->SetBackGroundEffect(*effect);
 }
 
+// A change of the screen's size or scale during the install keeps the
+// install page's panel above the bottom line.
 void TDisplayScreen::FormResize() {
-  CentreWizard();
+  PlaceWizard();
   AdjustFonts1Click();
   LogoPosChanges1Click();
   DisplayStyleChanges1Click();

@@ -37,6 +37,12 @@ TEST_F(ControlsTest, MaximizedFormCoversTheScreenAndRunsItsEvents) {
   EXPECT_EQ(form->Bounds(), (Rect{0, 0, 1024, 768}));
   EXPECT_EQ(resized, 1);
   EXPECT_EQ(shown, 1);
+  // The monitor changed size, then its scale: the form is laid out again
+  // each time, also when its size in units stays.
+  form->Rearrange({0, 0, 1280, 1024}, false);
+  EXPECT_EQ(form->Bounds(), (Rect{0, 0, 1280, 1024}));
+  form->Rearrange({0, 0, 1280, 1024}, true);
+  EXPECT_EQ(resized, 3);
 }
 
 TEST_F(ControlsTest, CloseAsksFirstAndHappensOnce) {

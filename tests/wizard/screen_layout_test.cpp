@@ -174,5 +174,27 @@ TEST_F(WizardTest, TheScreenIsLaidOutForItsSize) {
   EXPECT_EQ(screen.Notebook1->Bounds(), (ui::Rect{5, 5, 431, 222}));
 }
 
+// Another monitor size (a display change) or scale lays the screen out
+// again; the install page's panel keeps above the bottom line.
+TEST_F(WizardTest, TheScreenIsLaidOutAgainWhenTheDisplayChanges) {
+  ASSERT_TRUE(StartWith(SmallSetup(false, "Logo Pos=Bottom Right\n")));
+  TDisplayScreen& screen = Screen();
+  screen.Form().Rearrange({0, 0, 1024, 768}, false);
+  EXPECT_EQ(screen.Wizard->Bounds(), (ui::Rect{292, 248, 441, 273}));
+  EXPECT_EQ(screen.TextInfo4->Top() + screen.TextInfo4->Height(), 768);
+  EXPECT_EQ(screen.ImageHolder1->Left(), 1024 - (screen.ImageHolder1->Width() + 5));
+
+  ui::Rect duringTheRun;
+  screen.RunInstallation = [&] {
+    screen.Form().Rearrange({0, 0, 1280, 1024}, true);
+    duringTheRun = screen.Wizard->Bounds();
+    screen.Notebook1->SetPageIndex(kFinishedPage);
+  };
+  for (int i = 0; i < 3; ++i) Click(*screen.Next1);
+  EXPECT_EQ(duringTheRun, (ui::Rect{640 - 150, screen.TextInfo4->Top() - 130 - 15, 300, 130}));
+  screen.Form().Rearrange({0, 0, 1280, 1024}, true);
+  EXPECT_EQ(screen.Wizard->Bounds(), (ui::Rect{640 - 220, 512 - 115, 440, 230}));
+}
+
 }  // namespace
 }  // namespace wizard

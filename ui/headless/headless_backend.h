@@ -78,7 +78,7 @@ class HeadlessBackend : public Backend {
   std::function<void()> OnProcessMessages;
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
-  Size ScreenSize() override { return screen_; }
+  Rect ScreenArea() override { return {0, 0, screen_.Width, screen_.Height}; }
   Size MeasureText(const Font& font, const std::string& text, int wrapWidth) override;
   Size PictureSize(const PictureSource& source) override;
   void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }

@@ -109,10 +109,13 @@ std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& control) {
   return MakeControlPeer(*this, control);
 }
 
-Size Win32Backend::ScreenSize() {
-  RECT area;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  return {Unscale(area.right - area.left), Unscale(area.bottom - area.top)};
+Rect Win32Backend::ScreenArea() {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(StartMonitor(), &info))
+    info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const RECT& area = info.rcMonitor;
+  return {Unscale(area.left), Unscale(area.top), Unscale(area.right - area.left), Unscale(area.bottom - area.top)};
 }
 
 Size Win32Backend::MeasureText(const Font& font, const std::string& text, int wrapWidth) {

@@ -20,7 +20,7 @@ class Win32Backend : public Backend {
   ~Win32Backend() override;
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
-  Size ScreenSize() override;
+  Rect ScreenArea() override;
   Size MeasureText(const Font& font, const std::string& text, int wrapWidth) override;
   Size PictureSize(const PictureSource& source) override;
   void SetApplicationTitle(const std::string& title) override { title_ = title; }

@@ -11,14 +11,20 @@ namespace {
 const char kPeerProperty[] = "TolvanePeer";
 const char kNameProperty[] = "TolvaneName";  // a global atom: drivers read it from outside
 
-int ScreenDpi() {
-  static const int dpi = [] {
-    HDC screen = GetDC(nullptr);
-    int value = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return value > 0 ? value : 96;
-  }();
-  return dpi;
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int value = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return value > 0 ? value : 96;
+}
+
+int currentDpi = 0;  // 0: not known yet, the system's
+
+// Functions of newer Windows, looked up in the user32 the program has
+// loaded anyway, so that it still starts where they are missing.
+template <class Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
 }
 
 // One tooltip window shows the hints of every control.
@@ -30,8 +36,38 @@ HWND HintWindow() {
 
 }  // namespace
 
-int Scale(int units) { return MulDiv(units, ScreenDpi(), 96); }
-int Unscale(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
+int CurrentDpi() {
+  if (!currentDpi) currentDpi = SystemDpi();
+  return currentDpi;
+}
+
+void SetCurrentDpi(int dpi) { currentDpi = dpi > 0 ? dpi : SystemDpi(); }
+
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : SystemDpi();
+}
+
+HMONITOR StartMonitor() {
+  static const HMONITOR monitor = [] {
+    POINT pointer{0, 0};
+    GetCursorPos(&pointer);
+    return MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+  }();
+  return monitor;
+}
+
+void AdjustFrame(RECT& client, DWORD style, DWORD exStyle) {
+  using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+  if (!adjustForDpi || !adjustForDpi(&client, style, FALSE, exStyle, CurrentDpi()))
+    AdjustWindowRectEx(&client, style, FALSE, exStyle);
+}
+
+int Scale(int units) { return MulDiv(units, CurrentDpi(), 96); }
+int Unscale(int pixels) { return MulDiv(pixels, 96, CurrentDpi()); }
 
 COLORREF ColorRef(TColor color) {
   if (color < 0) return GetSysColor(color & 0xFF);  // 0x80000000 + system colour index
@@ -189,12 +225,20 @@ void WindowPeer::Repaint() {
   if (window_) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void WindowPeer::Rescale() {
+  if (!window_) return;
+  ApplyFont();
+  ApplyBounds();
+  Rescaled();
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
 void WindowPeer::ApplyBounds() {
   const Rect& r = control_.Bounds();
   RECT place{Scale(r.Left), Scale(r.Top), Scale(r.Right()), Scale(r.Bottom())};
   if (!GetParent(window_)) {
-    AdjustWindowRectEx(&place, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+    AdjustFrame(place, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)),
+                static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
   }
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
