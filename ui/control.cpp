@@ -80,6 +80,42 @@ void Control::Repaint() {
   if (peer_) peer_->Repaint();
 }
 
+bool Control::TakesFocus() const {
+  switch (Kind()) {
+    case ControlKind::Button:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::ListView:
+    case ControlKind::Memo:
+    case ControlKind::FolderEdit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Control::AccessibleName() const {
+  if (!accessibleName_.empty()) return accessibleName_;
+  std::string name;
+  for (size_t i = 0; i < caption_.size(); ++i) {
+    if (caption_[i] == '&' && ++i == caption_.size()) break;  // "&&" stands for one "&"
+    name += caption_[i];
+  }
+  return name;
+}
+
+void Control::SetAccessibleName(std::string name) {
+  accessibleName_ = std::move(name);
+  Changed(Property::AccessibleName);
+}
+
+void Control::Focus() {
+  Control* root = this;
+  while (root->parent_) root = root->parent_;
+  root->focused_ = this;
+  if (peer_) peer_->Focus();
+}
+
 void Control::Remeasure() {
   TextChanged();
   for (auto& child : children_) child->Remeasure();

@@ -206,7 +206,8 @@ class TDisplayScreen {
   void PlaceWizard();
   void ShowNavigation();
   void EnterPage();
-  void RunButtonWork(ui::Button& button, const std::function<void()>& work);
+  void FocusPage();
+  void RunButtonWork(const std::function<void()>& work);
   // Runs an install or uninstall run, or Finished's work, during which the
   // window refuses to close.
   void RunWithoutClosing(const std::function<void()>& run);

@@ -2,6 +2,7 @@
 #include "wizard/Ins2.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/Routines.h"
 #include "app/command_lines.h"
@@ -51,7 +52,9 @@ void TDisplayScreen::FormShow() {
   }
   // The wizard takes input once its first page is shown: a click while the
   // payload unpacks or the page is set up is not taken.
-  if (!form_->Closed() && !state_.ExtractFailed) Wizard->SetEnabled(true);
+  if (form_->Closed() || state_.ExtractFailed) return;
+  Wizard->SetEnabled(true);
+  FocusPage();
 }
 
 void TDisplayScreen::ShowInstallModePages() {
@@ -126,38 +129,42 @@ void TDisplayScreen::Timer1Timer() {
 }
 
 void TDisplayScreen::Next1Click() {
-  RunButtonWork(*Next1, [this] {
+  RunButtonWork([this] {
     if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
   });
 }
 
 void TDisplayScreen::Back1Click() {
-  RunButtonWork(*Back1, [this] {
+  RunButtonWork([this] {
     if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
   });
 }
 
 void TDisplayScreen::acceptClick() {
-  RunButtonWork(*Accept, [this] { GoToPage(Notebook1->PageIndex() + 1); });
+  RunButtonWork([this] { GoToPage(Notebook1->PageIndex() + 1); });
 }
 
-// One button's work at a time: the button is disabled from its click until
-// its work is done (the next page entered, the run ended), and a click that
-// still arrives meanwhile, on it or on another button, is not taken. So a
-// double click runs nothing twice, and no click meant for one page lands on
-// the next.
-void TDisplayScreen::RunButtonWork(ui::Button& button, const std::function<void()>& work) {
+// One button's work at a time: the buttons that do work (all but Cancel and
+// Decline, which only close) are disabled from a click until its work is
+// done (the next page entered, the run ended), and a click that still
+// arrives meanwhile is not taken. So a double click runs nothing twice, and
+// no click meant for one page lands on the next.
+void TDisplayScreen::RunButtonWork(const std::function<void()>& work) {
   if (buttonWorking_) return;
   buttonWorking_ = true;
-  button.SetEnabled(false);
   struct WorkDone {
     TDisplayScreen& screen;
-    ui::Button& button;
+    std::vector<std::pair<ui::Button*, bool>> enabledBefore;
     ~WorkDone() {
       screen.buttonWorking_ = false;
-      if (!screen.form_->Closed()) button.SetEnabled(true);
+      if (screen.form_->Closed()) return;
+      for (const auto& [button, enabled] : enabledBefore) button->SetEnabled(enabled);
     }
-  } done{*this, button};
+  } done{*this, {}};
+  for (ui::Button* button : {Next1, Back1, Accept, Finished1, Remove}) {
+    done.enabledBefore.emplace_back(button, button->Enabled());
+    button->SetEnabled(false);
+  }
   work();
 }
 
@@ -180,7 +187,7 @@ void TDisplayScreen::declineClick() { form_->Close(); }
 void TDisplayScreen::Cancel1Click() { form_->Close(); }
 
 void TDisplayScreen::Finished1Click() {
-  RunButtonWork(*Finished1, [this] {
+  RunButtonWork([this] {
     if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
     if (FinishActions) RunWithoutClosing(FinishActions);
     form_->Close();
@@ -188,7 +195,7 @@ void TDisplayScreen::Finished1Click() {
 }
 
 void TDisplayScreen::removeClick() {
-  RunButtonWork(*Remove, [this] {
+  RunButtonWork([this] {
     if (Remove->Caption() == kExitCaption) {
       Outcome = setup::kExitNoUninstallInfo;
     } else {
@@ -238,6 +245,20 @@ void TDisplayScreen::EnterPage() {
       break;
   }
   if (Notebook1->PageIndex() == FirstPage) Back1->Hide();
+  FocusPage();
+}
+
+// Where the keyboard starts on each page: on the control a person reads or
+// ticks first, or on the button that goes on, which Enter then presses.
+void TDisplayScreen::FocusPage() {
+  switch (Notebook1->PageIndex()) {
+    case kLicencePage: return LicenseMemo->Focus();  // paged with PgDn, as the page says
+    case kShortcutsPage: return ListView1->Focus();  // rows ticked with the space bar
+    case kInstallPage: return;                       // nothing to press while it installs
+    case kFinishedPage: return Finished1->Focus();
+    case kUninstallPage: return Remove->Focus();
+    default: return Next1->Focus();
+  }
 }
 
 void TDisplayScreen::BuildShortcutList() {

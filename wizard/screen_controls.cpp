@@ -171,6 +171,7 @@ void TDisplayScreen::BuildLicencePage(ui::NotebookPage& page) {
                        "Click on Accept to continue with install process. pgdn/pgup to view License information.");
   LicenseMemo = &Place<ui::Memo>(page, "LicenseMemo", {8, 24, 415, 161});
   LicenseMemo->SetLayout(false, false);
+  LicenseMemo->SetAccessibleName("License information");
   ui::Panel& strip = Place<ui::Panel>(page, "LicenseStrip", {0, 0, 0, 40});
   strip.SetFrame(ui::Bevel::None, ui::Bevel::None, 0);
   strip.SetAlign(ui::Align::Bottom);
@@ -190,6 +191,7 @@ void TDisplayScreen::BuildFolderPage(ui::NotebookPage& page) {
   group.SetCaption(" Destination  Directory ");
   Main_Dir = &Place<ui::FolderEdit>(group, "Main_Dir", {8, 14, 313, 21});
   Main_Dir->SetButtonHint("Browse for Directory");
+  Main_Dir->SetAccessibleName("Destination Directory");
 }
 
 void TDisplayScreen::BuildShortcutsPage(ui::NotebookPage& page) {
@@ -203,6 +205,7 @@ void TDisplayScreen::BuildShortcutsPage(ui::NotebookPage& page) {
   ListView1->SetColumns({{"Program to Add", 205}, {"Where to Add", 110}});
   ListView1->SetBehaviour(true, true);
   ListView1->SetHint("if No Mouse the Use the SPACE Bar to Select/Unselect items.");
+  ListView1->SetAccessibleName("Program to Add");
   ListView1->SetSystemSmallImages(true);
 }
 
@@ -210,6 +213,7 @@ void TDisplayScreen::BuildReadyPage(ui::NotebookPage& page) {
   PlaceSidePicture(page, ui::kReadySidePicture);
   RxLabel5 = &PlaceLabel(page, "RxLabel5", 96, 8, "Ready to Install Application:", kBoldPageFont);
   Memo3 = &Place<ui::Memo>(page, "Memo3", {96, 40, 329, 177});
+  Memo3->SetAccessibleName("Ready to Install Application");
 }
 
 void TDisplayScreen::BuildInstallPage(ui::NotebookPage& page) {

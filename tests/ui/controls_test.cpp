@@ -211,6 +211,22 @@ TEST_F(ControlsTest, OnlyReachableControlsTakeAPersonsInput) {
   }
 }
 
+TEST_F(ControlsTest, AControlIsAnnouncedByItsCaptionWithoutTheAcceleratorMark) {
+  Button& button = form->Add<Button>();
+  const struct {
+    const char* caption;
+    const char* name;
+  } cases[] = {{"&Next >>", "Next >>"}, {"<< &Back", "<< Back"}, {"Save && Exit", "Save & Exit"}, {"Odd&", "Odd"}};
+  for (const auto& c : cases) {
+    button.SetCaption(c.caption);
+    EXPECT_EQ(button.AccessibleName(), c.name) << c.caption;
+  }
+  button.SetAccessibleName("Browse for Directory");
+  EXPECT_EQ(button.AccessibleName(), "Browse for Directory");
+  EXPECT_TRUE(button.TakesFocus());
+  EXPECT_FALSE(form->Add<Label>().TakesFocus());
+}
+
 TEST_F(ControlsTest, ProgressStaysWithinItsRange) {
   ProgressBar& bar = form->Add<ProgressBar>();
   bar.SetRange(0, 5);

@@ -1,4 +1,5 @@
 #include "app/Routines.h"
+#include "ui/folder_edit.h"
 #include "platform/shell.h"
 #include "tests/wizard/wizard_fixture.h"
 
@@ -159,6 +160,47 @@ TEST_F(PagesTest, TheSampleSetupOpensOnItsLicenceWithItsOwnLook) {
   Click(*screen.Next1);
   EXPECT_EQ(screen.ListView1->Items().size(), 6u);
   EXPECT_EQ(screen.Memo3->Lines().at(3), "Tolvane Sample: Sample Notes");
+}
+
+// Screen readers announce each control that takes input by a name: its
+// caption, or for a text box, list or folder edit (whose text is their
+// content) and the "..." button a name of their own.
+void ExpectNamesBelow(ui::Control& control) {
+  if (control.TakesFocus()) {
+    EXPECT_FALSE(control.AccessibleName().empty()) << control.Name() << " has no name";
+    if (control.Kind() == ui::ControlKind::FolderEdit) {
+      EXPECT_FALSE(static_cast<ui::FolderEdit&>(control).ButtonHint().empty()) << control.Name() << "'s browse button";
+    }
+  }
+  for (auto& child : control.Children()) ExpectNamesBelow(*child);
+}
+
+TEST_F(PagesTest, EveryControlThatTakesInputHasAName) {
+  ASSERT_TRUE(StartWith(SmallSetup(true, kDesktopSection)));
+  ExpectNamesBelow(Screen().Form());
+  EXPECT_EQ(Screen().Next1->AccessibleName(), "Next >>");
+}
+
+// The keyboard starts on each page on a control a person can reach: Enter
+// then goes on, or the space bar ticks the shortcut rows.
+TEST_F(PagesTest, EachPageGivesTheKeyboardToAControlThatTakesInput) {
+  ASSERT_TRUE(StartWith(SmallSetup(true, kDesktopSection)));
+  std::vector<std::string> focused;
+  auto noteFocus = [&] {
+    ui::Control* control = Screen().Form().FocusedControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->Reachable() && control->TakesFocus()) << control->Name();
+    focused.push_back(control->Name());
+  };
+  noteFocus();
+  Click(*Screen().Accept);
+  noteFocus();
+  Screen().RunInstallation = [&] { Screen().Notebook1->SetPageIndex(kFinishedPage); };
+  for (int i = 0; i < 3; ++i) {
+    Click(*Screen().Next1);
+    noteFocus();
+  }
+  EXPECT_EQ(focused, (std::vector<std::string>{"LicenseMemo", "Next1", "ListView1", "Next1", "Finished1"}));
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ class FormPeer : public WindowPeer {
       ApplyBounds();
     } else if (what == Property::Visible && form_.Visible()) {
       SetForegroundWindow(Handle());
+      // The focus and the accelerators show from the start, not only once
+      // the keyboard has been used.
+      SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     } else if (what == Property::Caption) {
       ShowTitle();
     }

@@ -429,11 +429,16 @@ class FolderEditPeer : public WindowPeer {
     Layout();
     ChangedOwn(Property::Text);
   }
+  void Focus() override { SetFocus(text_); }
 
  protected:
   void ChangedOwn(Property what) override {
     if (what == Property::Bounds) Layout();
-    if (what == Property::Hint) SetWindowHint(browse_, edit_.ButtonHint());
+    if (what == Property::Hint) {
+      SetWindowHint(browse_, edit_.ButtonHint());
+      SetAccessibleName(browse_, edit_.ButtonHint());
+    }
+    if (what == Property::AccessibleName) SetAccessibleName(text_, edit_.AccessibleName());
     if (what == Property::Font) ShareFont();
     if (what == Property::Text && !typing_) {
       updating_ = true;

@@ -48,7 +48,10 @@ LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     Finish(*state, -1);
     return 0;
   }
-  if (message == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  if (message == WM_CTLCOLORSTATIC) {
+    SetBkColor(reinterpret_cast<HDC>(w), GetSysColor(COLOR_BTNFACE));  // the text's own background too
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
   return DefWindowProcA(window, message, w, l);
 }
 

@@ -2,6 +2,9 @@
 #include "ui/win32/window_peer.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
 
 #include "ui/win32/win32_backend.h"
 
@@ -203,6 +206,7 @@ void WindowPeer::Changed(Property what) {
   if (!window_) return;
   BindName();
   switch (what) {
+    case Property::AccessibleName: SetAccessibleName(window_, control_.AccessibleName()); break;
     case Property::Bounds: ApplyBounds(); break;
     case Property::Visible: ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
     case Property::Enabled: EnableWindow(window_, control_.Enabled()); break;
@@ -223,6 +227,10 @@ void WindowPeer::Changed(Property what) {
 
 void WindowPeer::Repaint() {
   if (window_) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void WindowPeer::Focus() {
+  if (window_) SetFocus(window_);
 }
 
 void WindowPeer::Rescale() {
@@ -264,6 +272,23 @@ void SetWindowHint(HWND window, const std::string& hint) {
   if (!text.empty()) SendMessageA(HintWindow(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void SetAccessibleName(HWND window, const std::string& name) {
+  // Direct annotation of the accessibility layer (oleacc's AccPropServices,
+  // made through COM; nothing is linked for it). Where it is missing, the
+  // window keeps the name its text gives it.
+  static const CLSID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+  static const IID kAccPropServicesInterface = {
+      0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+  static const MSAAPROPID kNameProperty = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
+                              reinterpret_cast<void**>(&services))))
+    return;
+  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, kNameProperty, wide.c_str());
+  services->Release();
+}
 
 HBRUSH WindowPeer::ControlColor(HDC dc) {
   // A child's background is the colour of the control it stands on.

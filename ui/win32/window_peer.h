@@ -60,6 +60,7 @@ class WindowPeer : public Peer {
 
   void Changed(Property what) override;
   void Repaint() override;
+  void Focus() override;
   // The current DPI changed: font, place and size, and what the kind
   // scales itself, are made again for it.
   void Rescale();
@@ -117,6 +118,9 @@ class WindowPeer : public Peer {
 
 // Shows hint when the mouse rests on window; an empty hint removes it.
 void SetWindowHint(HWND window, const std::string& hint);
+// Tells screen readers the name of window, whose window text is its
+// content (an edit, a list) or says little (a "..." button).
+void SetAccessibleName(HWND window, const std::string& name);
 // Our window class, registered on first use.
 const char* OwnWindowClass();
 // A control id no two children share (100 up, clear of IDOK and IDCANCEL).
