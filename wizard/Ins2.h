@@ -204,6 +204,7 @@ class TDisplayScreen {
   void EnterUninstallPage();
   void CentreWizard();
   void PlaceWizard();
+  void PlaceLicenceText();
   void ShowNavigation();
   void EnterPage();
   void FocusPage();

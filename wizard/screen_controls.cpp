@@ -5,6 +5,7 @@
 #include "ui/builtin_pictures.h"
 #include "wizard/Ins2.h"
 #include "wizard/run_screens.h"
+#include "wizard/screen_layout.h"
 
 namespace wizard {
 
@@ -167,9 +168,12 @@ void TDisplayScreen::BuildWelcomePage(ui::NotebookPage& page) {
 }
 
 void TDisplayScreen::BuildLicencePage(ui::NotebookPage& page) {
-  Label3 = &PlaceLabel(page, "Label3", 8, 8,
-                       "Click on Accept to continue with install process. pgdn/pgup to view License information.");
-  LicenseMemo = &Place<ui::Memo>(page, "LicenseMemo", {8, 24, 415, 161});
+  // One line as designed, two where the screen's font is wider (see
+  // PlaceLicenceText).
+  Label3 = &PlaceWrappedLabel(page, "Label3", {8, 8, 415, 0},
+                              "Click on Accept to continue with install process. pgdn/pgup to view License information.");
+  Label3->SetAutoSize(true);
+  LicenseMemo = &Place<ui::Memo>(page, "LicenseMemo", LicenceTextPlace(Label3->Top() + Label3->Height()));
   LicenseMemo->SetLayout(false, false);
   LicenseMemo->SetAccessibleName("License information");
   ui::Panel& strip = Place<ui::Panel>(page, "LicenseStrip", {0, 0, 0, 40});

@@ -161,6 +161,10 @@ TEST_F(WizardTest, TheLicenceIsShownLineByLine) {
   EXPECT_FALSE(Screen().NoLicenseText);
   EXPECT_EQ(Screen().LicenseMemo->Lines(), (std::vector<std::string>{"Line one", "Line two"}));
   EXPECT_TRUE(Screen().LicenseMemo->Showing());
+  // The line above, longer than the page is wide in this backend's font,
+  // takes two lines; the text box stands below them.
+  EXPECT_GE(Screen().LicenseMemo->Top(), Screen().Label3->Top() + Screen().Label3->Height());
+  EXPECT_EQ(Screen().LicenseMemo->Top() + Screen().LicenseMemo->Height(), 185);
 }
 
 TEST_F(WizardTest, DeclineEndsWithoutInstallingAndRemovesTheTemporaryFolder) {

@@ -61,6 +61,11 @@ TEST(ScreenLayout, DisplayStylesNameTheirEffectsExactly) {
   for (const auto& c : cases) EXPECT_EQ(EffectForDisplayStyle(c.style), c.effect) << c.style;
 }
 
+TEST(ScreenLayout, TheLicenceTextMakesRoomForASecondLineAbove) {
+  EXPECT_EQ(LicenceTextPlace(21), (ui::Rect{8, 24, 415, 161}));  // one line of 13 units at top 8
+  EXPECT_EQ(LicenceTextPlace(40), (ui::Rect{8, 43, 415, 142}));  // two lines of 16
+}
+
 TEST(ScreenLayout, LogoKindAndFrame) {
   EXPECT_EQ(GifLogoFrame({120, 60}), (ui::Size{128, 68}));
   EXPECT_TRUE(IsBitmapLogo("logo.bmp.gif"));
