@@ -335,12 +335,19 @@ class Walk {
 
   // Lets the setup finish painting first: it is idle once it waits for
   // input with nothing left to do, paint included.
-  // Presses a button once it shows enabled: page-entry actions and the
-  // screen's layout may still be at work.
+  // Presses a button once it can be reached, itself and the panels it lies
+  // on enabled: the setup takes no click while it unpacks, enters a page or
+  // does another button's work.
   void Click(HWND screen, const std::string& name) {
     HWND button = nullptr;
-    Await([&] { return (button = Named(screen, name)) && IsWindowEnabled(button); }, name + " to show enabled");
+    Await([&] { return (button = Named(screen, name)) && Reachable(button); }, name + " to take a click");
     Press(button, name);
+  }
+
+  static bool Reachable(HWND window) {
+    for (; window; window = GetParent(window))
+      if (!IsWindowEnabled(window)) return false;
+    return true;
   }
 
   void Screenshot(const std::string& name, const RECT& rect) {
