@@ -33,8 +33,8 @@ std::string JoinArguments(const std::vector<std::string>& args) {
 std::string UninstallKeyPath(const std::string& title) { return std::string(kUninstallKey) + "\\" + title; }
 
 std::string RegisteredInstallFolder(const std::string& title) {
-  const std::string command = platform::ReadRegistryString(platform::RegistryRoot::LocalMachine,
-                                                           UninstallKeyPath(title), kUninstallStringName);
+  const std::string command = platform::ReadRegistryPathText(platform::RegistryRoot::LocalMachine,
+                                                             UninstallKeyPath(title), kUninstallStringName);
   return UninstallFolderFromCommand(command);
 }
 

@@ -21,8 +21,9 @@ std::string UninstallKeyPath(const std::string& title);
 // arrives as several arguments.
 std::string JoinArguments(const std::vector<std::string>& args);
 
-// The folder (with its "\") of the "UninstallString" registered for title;
-// empty when the entry or the value is missing.
+// The folder (with its "\") of the "UninstallString" registered for title
+// (REG_EXPAND_SZ expanded); empty when the entry or the value is missing or
+// the value is no string.
 std::string RegisteredInstallFolder(const std::string& title);
 
 // Makes the folder registered for the title on the command line current.

@@ -57,7 +57,8 @@ SetupSwitches ParseSwitches(const std::vector<std::string>& args) {
     const std::string arg = std::move(pending.front());
     pending.pop_front();
     if (arg.empty() || arg[0] != '/') {
-      switches.words.push_back(arg);
+      // "D:\My Setup\" arrives as D:\My Setup" as /DIR= values do.
+      switches.words.push_back(TakeValue(arg, pending));
       continue;
     }
     const std::string upper = platform::UpperCaseAscii(arg);

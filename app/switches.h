@@ -41,7 +41,8 @@ struct SetupSwitches {
 // argument. A value given as "C:\A B\" arrives from the C runtime as
 // C:\A B" followed by whatever stood after it in the same argument: the
 // stray quote stands for the folder's "\" and the text after it is read as
-// further arguments.
+// further arguments. A start folder given as "D:\My Setup\" is repaired
+// the same way.
 SetupSwitches ParseSwitches(const std::vector<std::string>& args);
 
 // The text of the help box: the switches, what they do, and the exit codes.

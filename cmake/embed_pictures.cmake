@@ -1,20 +1,28 @@
 # cmake -DOUTPUT=file.cpp -DDIR=folder -DNAMES="a;b" -P embed_pictures.cmake
-# Writes the bytes of DIR/<name>.bmp for each name as the table of the
-# built-in pictures; NAMES follow the order of ui::kBuiltinPictures.
+# Writes the bytes of DIR/<name>.bmp and DIR/<name>_2x.png for each name as
+# the table of the built-in pictures; NAMES follow the order of
+# ui::kBuiltinPictures.
 set(body "// Generated from ui/pictures by cmake/embed_pictures.cmake; do not edit.\n")
 string(APPEND body "#include \"ui/builtin_picture_data.h\"\n\nnamespace ui {\nnamespace {\n\n")
 set(entries "")
 foreach(name IN LISTS NAMES)
-  file(READ "${DIR}/${name}.bmp" hex HEX)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "((0x..,){24})" "\\1\n  " bytes "${bytes}")
-  string(APPEND body "const uint8_t k_${name}[] = {\n  ${bytes}\n};\n\n")
-  string(APPEND entries "      std::span<const uint8_t>(k_${name}),\n")
+  set(pair "")
+  foreach(file IN ITEMS ${name}.bmp ${name}_2x.png)
+    string(MAKE_C_IDENTIFIER "${file}" id)
+    file(READ "${DIR}/${file}" hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x..,){24})" "\\1\n  " bytes "${bytes}")
+    string(APPEND body "const uint8_t k_${id}[] = {\n  ${bytes}\n};\n\n")
+    string(APPEND pair "std::span<const uint8_t>(k_${id}), ")
+  endforeach()
+  string(APPEND entries "      {${pair}},\n")
 endforeach()
-string(APPEND body "}  // namespace\n\nstd::span<const uint8_t> BuiltinPictureBytes(const std::string& name) {\n")
-string(APPEND body "  static const std::span<const uint8_t> pictures[] = {\n${entries}  };\n")
+string(APPEND body "}  // namespace\n\n")
+string(APPEND body "std::span<const uint8_t> BuiltinPictureBytes(const std::string& name, int scale) {\n")
+string(APPEND body "  static const std::span<const uint8_t> pictures[][2] = {\n${entries}  };\n")
 string(APPEND body "  static_assert(std::size(pictures) == kBuiltinPictures.size());\n")
 string(APPEND body "  const int index = BuiltinPictureIndex(name);\n")
-string(APPEND body "  return index < 0 ? std::span<const uint8_t>() : pictures[index];\n}\n\n}  // namespace ui\n")
+string(APPEND body "  if (index < 0 || scale < 1 || scale > 2) return {};\n")
+string(APPEND body "  return pictures[index][scale - 1];\n}\n\n}  // namespace ui\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -19,8 +19,10 @@ constexpr int kShowShow = 5;
 // separated prefix in turn, adding ".exe" to a name without extension), with
 // a new console, normal priority, showCommand for the first window, folder
 // as its current folder (the caller's when empty) and no inherited handles;
-// then waits for the program to end, without a time limit. False when it
-// cannot be started.
+// then waits for the program to end, without a time limit. While it waits,
+// the window messages of the calling thread are handled, so that its windows
+// stay responsive and a program that sends them a message is answered. False
+// when it cannot be started.
 //
 // Emulated: the program is looked up in the sandbox by the same rules and
 // started for real (it must be a host executable, such as a script); every

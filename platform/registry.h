@@ -104,6 +104,15 @@ class RegistryKey {
 // RegistryKey does; "" when the key cannot be opened.
 std::string ReadRegistryString(RegistryRoot root, const std::string& path, const std::string& name);
 
+// The text of a value that names a folder or a command line, read as
+// Windows itself reads such values: REG_SZ as stored, REG_EXPAND_SZ with its
+// %variables% expanded; "" when the key or the value is missing or the
+// value is of any other type. Never throws.
+// Emulated: %SystemRoot% and %windir% are the Windows folder, %SystemDrive%
+// its drive ("C:"); other variables stay as written, as Windows leaves
+// unknown ones.
+std::string ReadRegistryPathText(RegistryRoot root, const std::string& path, const std::string& name);
+
 // Creates root\path and its missing parents (an existing key is fine).
 // Throws ERegistryException "Failed to create key <path>" when refused.
 void CreateRegistryKey(RegistryRoot root, const std::string& path);

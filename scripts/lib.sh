@@ -34,17 +34,17 @@ use_fresh_wine_prefix() {
   done
 }
 
-# start_xvfb: starts Xvfb on the first free display from :57 on and exports
-# DISPLAY; xvfb_pid names it, for stop_xvfb. Another run may take the same
+# start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1024x768 unless given) on the first
+# free display from :57 on and exports DISPLAY; xvfb_pid names it, for stop_xvfb. Another run may take the same
 # display at the same moment: the display is ours once its lock names our
 # Xvfb; if our Xvfb ended instead, the next display is tried.
 xvfb_pid=""
 start_xvfb() {
-  local display=57
+  local display=57 size="${1:-1024x768}"
   ours() { [[ -e /tmp/.X11-unix/X$display && "$(tr -d ' \n' </tmp/.X$display-lock 2>/dev/null)" == "$xvfb_pid" ]]; }
   for _ in $(seq 10); do
     while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
       if ours || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/switches.h"
 #include "platform/process.h"
 #include "ui/win32/win32_backend.h"
 #include "wizard/setup_program.h"
@@ -13,6 +14,12 @@
 [[gnu::constructor(101)]] static void LoadDllsOnlyFromSystem32First() { platform::LoadDllsOnlyFromSystem32(); }
 
 int main(int argc, char** argv) {
-  ui::win32::Win32Backend backend;
-  return wizard::RunSetupProgram(backend, std::vector<std::string>(argv + 1, argv + argc));
+  try {
+    ui::win32::Win32Backend backend;
+    return wizard::RunSetupProgram(backend, std::vector<std::string>(argv + 1, argv + argc));
+  } catch (...) {
+    // Not even the program's own state could be made: nothing is left to
+    // tell it through but the exit code.
+    return setup::kExitFailed;
+  }
 }

@@ -45,8 +45,9 @@ class Backend {
   // The peer that shows control; called once, when the control is complete.
   virtual std::unique_ptr<Peer> CreatePeer(Control& control) = 0;
 
-  // The work area a maximized window covers.
-  virtual Size ScreenSize() = 0;
+  // The whole of the monitor the program shows on, which a maximized form
+  // covers; its top-left corner may lie anywhere on the desktop.
+  virtual Rect ScreenArea() = 0;
   // The extent of text in font; wrapWidth > 0 breaks lines at blanks to fit
   // that width (a word longer than a line stays whole).
   virtual Size MeasureText(const Font& font, const std::string& text, int wrapWidth) = 0;

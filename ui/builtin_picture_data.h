@@ -1,9 +1,10 @@
 // The bytes of the built-in pictures that ui/builtin_pictures.h names: each
-// the whole file of a 24-bit BMP of the picture's designed size (the
+// the whole file of a 24-bit BMP of the picture's designed size, and of a PNG
+// of twice that size, which screens of more than 96 DPI draw from (the
 // transparent ones leave out the colour of their bottom-left pixel). On
 // Windows they are resources of the program (ui/pictures/pictures.rc, id 100
-// plus the picture's place in kBuiltinPictures); elsewhere a table built
-// from the same files.
+// or, for the larger one, 200 plus the picture's place in kBuiltinPictures);
+// elsewhere a table built from the same files.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,13 @@ inline int BuiltinPictureIndex(const std::string& name) {
   return -1;
 }
 
-// The BMP file of the picture named name; empty for an unknown name, or in a
-// Windows program linked without the pictures' resources.
-std::span<const uint8_t> BuiltinPictureBytes(const std::string& name);
+// The renderings of every built-in picture, by how many times larger than
+// designed they are.
+constexpr int kBuiltinPictureScales[] = {1, 2};
+
+// The file of the picture named name at scale (1: the BMP, 2: the PNG);
+// empty for an unknown name or scale, or in a Windows program linked
+// without the pictures' resources.
+std::span<const uint8_t> BuiltinPictureBytes(const std::string& name, int scale = 1);
 
 }  // namespace ui

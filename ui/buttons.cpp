@@ -18,7 +18,7 @@ void Button::SetPicture(const PictureSource& picture) {
 }
 
 void Button::Click() {
-  Fire(OnClick);
+  if (Reachable()) Fire(OnClick);
 }
 
 void RadioButton::SetChecked(bool checked) {
@@ -34,6 +34,7 @@ void RadioButton::SetChecked(bool checked) {
 }
 
 void RadioButton::SetCheckedByUser() {
+  if (!Reachable()) return;
   SetChecked(true);
   Fire(OnClick);
 }
@@ -45,6 +46,7 @@ void CheckBox::SetChecked(bool checked) {
 }
 
 void CheckBox::SetCheckedByUser(bool checked) {
+  if (!Reachable()) return;
   SetChecked(checked);
   Fire(OnClick);
 }

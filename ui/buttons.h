@@ -24,7 +24,9 @@ class Button : public Control {
   const PictureSource& Picture() const { return picture_; }
   void SetPicture(const PictureSource& picture);
 
-  // The button is pressed: runs OnClick.
+  // A person presses the button: runs OnClick, unless the button cannot be
+  // reached (hidden or disabled, itself or a parent), as a click that Windows
+  // had queued before may still arrive.
   void Click();
   std::function<void()> OnClick;
 
@@ -43,7 +45,8 @@ class RadioButton : public Control {
 
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
-  // The user picks this button: checks it and runs OnClick.
+  // The user picks this button: checks it and runs OnClick; nothing when it
+  // cannot be reached.
   void SetCheckedByUser();
   std::function<void()> OnClick;
 
@@ -58,7 +61,8 @@ class CheckBox : public Control {
 
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
-  // The user ticks or clears the box: sets it and runs OnClick.
+  // The user ticks or clears the box: sets it and runs OnClick; nothing
+  // when it cannot be reached.
   void SetCheckedByUser(bool checked);
   std::function<void()> OnClick;
 

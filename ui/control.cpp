@@ -39,6 +39,8 @@ void Control::SetVisible(bool visible) {
 
 bool Control::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }
 
+bool Control::Reachable() const { return visible_ && enabled_ && (!parent_ || parent_->Reachable()); }
+
 void Control::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
@@ -76,6 +78,47 @@ void Control::SetAlign(Align align) {
 
 void Control::Repaint() {
   if (peer_) peer_->Repaint();
+}
+
+bool Control::TakesFocus() const {
+  switch (Kind()) {
+    case ControlKind::Button:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::ListView:
+    case ControlKind::Memo:
+    case ControlKind::FolderEdit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Control::AccessibleName() const {
+  if (!accessibleName_.empty()) return accessibleName_;
+  std::string name;
+  for (size_t i = 0; i < caption_.size(); ++i) {
+    if (caption_[i] == '&' && ++i == caption_.size()) break;  // "&&" stands for one "&"
+    name += caption_[i];
+  }
+  return name;
+}
+
+void Control::SetAccessibleName(std::string name) {
+  accessibleName_ = std::move(name);
+  Changed(Property::AccessibleName);
+}
+
+void Control::Focus() {
+  Control* root = this;
+  while (root->parent_) root = root->parent_;
+  root->focused_ = this;
+  if (peer_) peer_->Focus();
+}
+
+void Control::Remeasure() {
+  TextChanged();
+  for (auto& child : children_) child->Remeasure();
 }
 
 // Top-docked children stack downwards from the top of the client area,

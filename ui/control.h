@@ -58,6 +58,7 @@ enum class Property {
   PageIndex,
   Timer,       // interval or enabled state of a timer
   Text,        // folder edit text
+  AccessibleName,
 };
 
 // Where a control docks inside its parent's client area.
@@ -73,6 +74,8 @@ class Peer {
   virtual void Changed(Property what) = 0;
   // Draw the control now instead of when the window system gets to it.
   virtual void Repaint() {}
+  // Give the control the keyboard's focus.
+  virtual void Focus() {}
 };
 
 class Control {
@@ -116,10 +119,13 @@ class Control {
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  // Visible together with every parent: what a person can see and reach.
+  // Visible together with every parent: what a person can see.
   bool Showing() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // Showing and enabled together with every parent: what a person can
+  // click or type into. A disabled panel takes no input for anything on it.
+  bool Reachable() const;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -137,6 +143,23 @@ class Control {
 
   // Draws the control now.
   void Repaint();
+  // Measures text again, here and below: the screen's scale changed, and
+  // text extents in units with it.
+  void Remeasure();
+
+  // A control a person reaches with Tab to press it, tick it or type or
+  // page in it: buttons, radio buttons, check boxes, lists, text boxes and
+  // folder edits.
+  bool TakesFocus() const;
+  // What a screen reader announces the control by: the name given it (for
+  // a control whose text is its content, or a picture), else its caption
+  // without the "&" that marks its accelerator.
+  std::string AccessibleName() const;
+  void SetAccessibleName(std::string name);
+  // Moves the keyboard's focus to the control; its form remembers it.
+  void Focus();
+  // Of a form: the control that last took the focus; null before any.
+  Control* FocusedControl() const { return focused_; }
   Peer* GetPeer() const { return peer_.get(); }
 
  protected:
@@ -167,6 +190,8 @@ class Control {
   TColor color_ = clBtnFace;
   Align align_ = Align::None;
   bool realigning_ = false;
+  std::string accessibleName_;
+  Control* focused_ = nullptr;
 };
 
 // A control without a parent (a form), with its peer created.

@@ -20,11 +20,11 @@ void Form::SetCentered(bool centered) {
 }
 
 void Form::ShowForm() {
-  const Size screen = GetBackend().ScreenSize();
+  const Rect screen = GetBackend().ScreenArea();
   if (maximized_) {
-    SetBounds({0, 0, screen.Width, screen.Height});
+    SetBounds(screen);
   } else if (centered_) {
-    SetPlace(screen.Width / 2 - Width() / 2, screen.Height / 2 - Height() / 2);
+    SetPlace(screen.Left + screen.Width / 2 - Width() / 2, screen.Top + screen.Height / 2 - Height() / 2);
   }
   Show();
   Fire(OnShow);
@@ -42,6 +42,13 @@ void Form::Close() {
 
 void Form::Resized() {
   Fire(OnResize);
+}
+
+void Form::Rearrange(const Rect& bounds, bool rescaled) {
+  if (rescaled) Remeasure();
+  const bool resized = bounds.Width != Width() || bounds.Height != Height();
+  SetBounds(bounds);
+  if (!resized) Fire(OnResize);  // the same size, but text of another extent
 }
 
 void Application::SetTitle(const std::string& title) {

@@ -26,7 +26,7 @@ class Form : public Control {
 
   FormBorder Border() const { return border_; }
   void SetBorder(FormBorder border);
-  // Maximized forms cover the screen when shown; others keep their size.
+  // Maximized forms cover the monitor when shown; others keep their size.
   bool Maximized() const { return maximized_; }
   void SetMaximized(bool maximized);
   // Centred on the screen when shown.
@@ -38,6 +38,11 @@ class Form : public Control {
   // Asks OnCloseQuery; when allowed, runs OnClose and hides the form for good.
   void Close();
   bool Closed() const { return closed_; }
+  // The window system gave the form other bounds (a maximized form on a
+  // monitor whose size changed), or the screen's scale changed (rescaled:
+  // text measures anew): the form takes bounds and runs OnResize, so that
+  // its owner lays it out again.
+  void Rearrange(const Rect& bounds, bool rescaled);
 
   std::function<void()> OnShow;
   std::function<void()> OnResize;

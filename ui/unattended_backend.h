@@ -23,7 +23,7 @@ class UnattendedBackend : public Backend {
   bool AsksNobody() const { return askNobody_; }
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override { return windows_.CreatePeer(control); }
-  Size ScreenSize() override { return windows_.ScreenSize(); }
+  Rect ScreenArea() override { return windows_.ScreenArea(); }
   Size MeasureText(const Font& font, const std::string& text, int wrapWidth) override {
     return windows_.MeasureText(font, text, wrapWidth);
   }

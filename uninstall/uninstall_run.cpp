@@ -293,7 +293,9 @@ bool EntryBelongsTo(const std::string& title, const std::string& installFolder) 
   std::string folder;
   try {
     folder = entry.ReadString("InstallLocation");
-    if (folder.empty()) folder = setup::UninstallFolderFromCommand(entry.ReadString(setup::kUninstallStringName));
+    if (folder.empty())
+      folder = setup::UninstallFolderFromCommand(platform::ReadRegistryPathText(
+          platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(title), setup::kUninstallStringName));
   } catch (const platform::ERegistryException&) {
     return false;  // a value of another type leads nowhere we can tell
   }

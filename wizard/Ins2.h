@@ -75,7 +75,10 @@ class TDisplayScreen {
 
   // --- window events ---
   void FormShow();
+  // Refuses while an install or uninstall run, or Finished's work, goes on.
   void FormCloseQuery(bool& canClose);
+  // A run's own end: closes the window though the run is still on the stack.
+  void CloseAtTheEndOfARun();
   void Timer1Timer();
   void FormResize();
 
@@ -218,11 +221,15 @@ class TDisplayScreen {
   void EnterUninstallPage();
   void EnterFailedPage();
   void CentreWizard();
+  void PlaceWizard();
+  void PlaceLicenceText();
   void ShowNavigation();
   void EnterPage();
-  void RunUntilSettled(const std::function<void()>& work);
-  // Runs a button's step now, or once the window or page being set up is done.
-  void Navigate(std::function<void()> step);
+  void FocusPage();
+  void RunButtonWork(const std::function<void()>& work);
+  // Runs an install or uninstall run, or Finished's work, during which the
+  // window refuses to close.
+  void RunWithoutClosing(const std::function<void()>& run);
   void GoToPage(int index) { Notebook1->SetPageIndex(index); }
   void RemoveExtractDir();
 
@@ -233,8 +240,8 @@ class TDisplayScreen {
   std::unique_ptr<ui::Form> form_;
   std::unique_ptr<extract::TUNZIP> unzip_;
   bool extractDirCreated_ = false;
-  bool settling_ = false;
-  std::function<void()> pendingClick_;
+  bool buttonWorking_ = false;
+  bool runInProgress_ = false;
   std::array<int, config::kHeadingLineCount> headingPixelsPerInch_ = {96, 96, 96, 96};
 };
 

@@ -2,6 +2,7 @@
 #include "wizard/Ins2.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/Routines.h"
 #include "app/command_lines.h"
@@ -47,13 +48,16 @@ void TDisplayScreen::RemoveExtractDir() {
 }
 
 void TDisplayScreen::FormShow() {
-  RunUntilSettled([this] {
-    if (state_.UninstallMode) {
-      ShowUninstallPage();
-    } else {
-      ShowInstallModePages();
-    }
-  });
+  if (state_.UninstallMode) {
+    ShowUninstallPage();
+  } else {
+    ShowInstallModePages();
+  }
+  // The wizard takes input once its first page is shown: a click while the
+  // payload unpacks or the page is set up is not taken.
+  if (form_->Closed() || state_.ExtractFailed) return;
+  Wizard->SetEnabled(true);
+  FocusPage();
 }
 
 void TDisplayScreen::ShowInstallModePages() {
@@ -113,8 +117,11 @@ void TDisplayScreen::ShowUninstallPage() {
   }
 }
 
+// An install or uninstall run, or the Finished button's work, cannot be
+// closed half way; each closes the window itself at its end.
 void TDisplayScreen::FormCloseQuery(bool& canClose) {
-  canClose = true;
+  canClose = !runInProgress_;
+  if (!canClose) return;
   Notebook1->OnPageChanged = nullptr;
   for (ui::Button* button : {Next1, Back1, Cancel1, decline, Accept}) button->OnClick = nullptr;
 }
@@ -125,27 +132,57 @@ void TDisplayScreen::Timer1Timer() {
 }
 
 void TDisplayScreen::Next1Click() {
-  Navigate([this] {
+  RunButtonWork([this] {
     if (Notebook1->PageIndex() < kLastPage) GoToPage(Notebook1->PageIndex() + 1);
   });
 }
 
 void TDisplayScreen::Back1Click() {
-  Navigate([this] {
+  RunButtonWork([this] {
     if (Notebook1->PageIndex() > FirstPage) GoToPage(Notebook1->PageIndex() - 1);
   });
 }
 
 void TDisplayScreen::acceptClick() {
-  Navigate([this] { GoToPage(Notebook1->PageIndex() + 1); });
+  RunButtonWork([this] { GoToPage(Notebook1->PageIndex() + 1); });
 }
 
-void TDisplayScreen::Navigate(std::function<void()> step) {
-  if (settling_) {
-    pendingClick_ = std::move(step);
-  } else {
-    step();
+// One button's work at a time: the buttons that do work (all but Cancel and
+// Decline, which only close) are disabled from a click until its work is
+// done (the next page entered, the run ended), and a click that still
+// arrives meanwhile is not taken. So a double click runs nothing twice, and
+// no click meant for one page lands on the next.
+void TDisplayScreen::RunButtonWork(const std::function<void()>& work) {
+  if (buttonWorking_) return;
+  buttonWorking_ = true;
+  struct WorkDone {
+    TDisplayScreen& screen;
+    std::vector<std::pair<ui::Button*, bool>> enabledBefore;
+    ~WorkDone() {
+      screen.buttonWorking_ = false;
+      if (screen.form_->Closed()) return;
+      for (const auto& [button, enabled] : enabledBefore) button->SetEnabled(enabled);
+    }
+  } done{*this, {}};
+  for (ui::Button* button : {Next1, Back1, Accept, Finished1, Remove}) {
+    done.enabledBefore.emplace_back(button, button->Enabled());
+    button->SetEnabled(false);
   }
+  work();
+}
+
+void TDisplayScreen::RunWithoutClosing(const std::function<void()>& run) {
+  runInProgress_ = true;
+  struct RunDone {
+    bool& flag;
+    ~RunDone() { flag = false; }
+  } done{runInProgress_};
+  run();
+}
+
+void TDisplayScreen::CloseAtTheEndOfARun() {
+  runInProgress_ = false;
+  form_->Close();
 }
 
 void TDisplayScreen::declineClick() { form_->Close(); }
@@ -153,17 +190,19 @@ void TDisplayScreen::declineClick() { form_->Close(); }
 void TDisplayScreen::Cancel1Click() { form_->Close(); }
 
 void TDisplayScreen::Finished1Click() {
-  if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
-  if (FinishActions) FinishActions();
-  form_->Close();
+  RunButtonWork([this] {
+    if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
+    if (FinishActions) RunWithoutClosing(FinishActions);
+    form_->Close();
+  });
 }
 
 void TDisplayScreen::removeClick() {
-  Navigate([this] {
+  RunButtonWork([this] {
     if (Remove->Caption() == kExitCaption) {
       Outcome = setup::kExitNoUninstallInfo;
     } else {
-      if (UninstallRun) UninstallRun();
+      if (UninstallRun) RunWithoutClosing(UninstallRun);
       if (Outcome != setup::kExitFailed) Outcome = setup::kExitDone;
     }
     form_->Close();
@@ -177,23 +216,7 @@ void TDisplayScreen::ShowNavigation() {
   Accept->Hide();
 }
 
-void TDisplayScreen::Notebook1PageChanged() {
-  RunUntilSettled([this] { EnterPage(); });
-}
-
-// A click let through while the window shows or a page is entered waits
-// until that work is done, so that nothing runs on a half-built page (the
-// shortcut rows the install run reads, the uninstall page's title).
-void TDisplayScreen::RunUntilSettled(const std::function<void()>& work) {
-  if (settling_) {
-    work();
-    return;
-  }
-  settling_ = true;
-  work();
-  settling_ = false;
-  if (pendingClick_ && !form_->Closed()) std::exchange(pendingClick_, nullptr)();
-}
+void TDisplayScreen::Notebook1PageChanged() { EnterPage(); }
 
 void TDisplayScreen::EnterPage() {
   const int page = Notebook1->PageIndex();
@@ -228,6 +251,20 @@ void TDisplayScreen::EnterPage() {
       break;
   }
   if (Notebook1->PageIndex() == FirstPage) Back1->Hide();
+  FocusPage();
+}
+
+// Where the keyboard starts on each page: on the control a person reads or
+// ticks first, or on the button that goes on, which Enter then presses.
+void TDisplayScreen::FocusPage() {
+  switch (Notebook1->PageIndex()) {
+    case kLicencePage: return LicenseMemo->Focus();  // paged with PgDn, as the page says
+    case kShortcutsPage: return ListView1->Focus();  // rows ticked with the space bar
+    case kInstallPage: return;                       // nothing to press while it installs
+    case kFinishedPage: return Finished1->Focus();
+    case kUninstallPage: return Remove->Focus();
+    default: return Next1->Focus();
+  }
 }
 
 void TDisplayScreen::BuildShortcutList() {
@@ -253,12 +290,12 @@ void TDisplayScreen::EnterInstallPage() {
   Panel1->Hide();
   Wizard->SetSize(kInstallWizardSize.Width, kInstallWizardSize.Height);
   for (ui::Picture* mark : {Image1, InstallMark2, InstallMark3}) mark->Hide();
-  Wizard->SetPlace(form_->Width() / 2 - Wizard->Width() / 2, TextInfo4->Top() - Wizard->Height() - kBottomLineGap);
+  PlaceWizard();
   ProcessMessages();
   form_->Repaint();
   ProcessMessages();
   if (RunInstallation) {
-    RunInstallation();
+    RunWithoutClosing(RunInstallation);
   } else {
     GoToPage(kFinishedPage);
   }
@@ -327,6 +364,13 @@ void TDisplayScreen::Guarded(const std::function<void()>& work) {
 void TDisplayScreen::CentreWizard() {
   const Point place = CenteredPlace({form_->Width(), form_->Height()}, {Wizard->Width(), Wizard->Height()});
   Wizard->SetPlace(place.Left, place.Top);
+}
+
+// The install page's panel stands centred across the window just above the
+// bottom line; every other page's in the middle.
+void TDisplayScreen::PlaceWizard() {
+  if (Notebook1->PageIndex() != kInstallPage) return CentreWizard();
+  Wizard->SetPlace(form_->Width() / 2 - Wizard->Width() / 2, TextInfo4->Top() - Wizard->Height() - kBottomLineGap);
 }
 
 }  // namespace wizard

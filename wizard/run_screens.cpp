@@ -77,7 +77,7 @@ install::TFinishChoice WizardFinishScreen::Choice() const {
 
 std::string WizardFinishScreen::LaunchItCaption() const { return screen_.LaunchIt->Caption(); }
 
-void WizardFinishScreen::CloseForm() { screen_.Form().Close(); }
+void WizardFinishScreen::CloseForm() { screen_.CloseAtTheEndOfARun(); }
 
 void WizardFinishScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
 
@@ -118,7 +118,7 @@ void WizardUninstallScreen::SetRemoveButton(const std::string& caption, bool ena
 
 void WizardUninstallScreen::SetFinalMessage(const std::string& text) { screen_.TextInfo2->SetCaption(text); }
 
-void WizardUninstallScreen::CloseForm() { screen_.Form().Close(); }
+void WizardUninstallScreen::CloseForm() { screen_.CloseAtTheEndOfARun(); }
 
 void WizardUninstallScreen::LogAction(const std::string& text) { screen_.State().Log.Action(text); }
 

@@ -5,6 +5,7 @@
 #include "ui/builtin_pictures.h"
 #include "wizard/Ins2.h"
 #include "wizard/run_screens.h"
+#include "wizard/screen_layout.h"
 
 namespace wizard {
 
@@ -127,6 +128,7 @@ void TDisplayScreen::BuildScreen() {
 void TDisplayScreen::BuildWizard() {
   Wizard = &Place<ui::Panel>(*form_, "Wizard", {96, 112, 441, 273});
   Wizard->SetFrame(ui::Bevel::Raised, ui::Bevel::Lowered, 3);
+  Wizard->SetEnabled(false);  // until FormShow has shown the first page
 
   Panel1 = &Place<ui::Panel>(*Wizard, "Panel1", {0, 0, 0, 41});
   Panel1->SetFrame(ui::Bevel::None, ui::Bevel::None, 0);
@@ -167,10 +169,14 @@ void TDisplayScreen::BuildWelcomePage(ui::NotebookPage& page) {
 }
 
 void TDisplayScreen::BuildLicencePage(ui::NotebookPage& page) {
-  Label3 = &PlaceLabel(page, "Label3", 8, 8,
-                       "Click on Accept to continue with install process. pgdn/pgup to view License information.");
-  LicenseMemo = &Place<ui::Memo>(page, "LicenseMemo", {8, 24, 415, 161});
+  // One line as designed, two where the screen's font is wider (see
+  // PlaceLicenceText).
+  Label3 = &PlaceWrappedLabel(page, "Label3", {8, 8, 415, 0},
+                              "Click on Accept to continue with install process. pgdn/pgup to view License information.");
+  Label3->SetAutoSize(true);
+  LicenseMemo = &Place<ui::Memo>(page, "LicenseMemo", LicenceTextPlace(Label3->Top() + Label3->Height()));
   LicenseMemo->SetLayout(false, false);
+  LicenseMemo->SetAccessibleName("License information");
   ui::Panel& strip = Place<ui::Panel>(page, "LicenseStrip", {0, 0, 0, 40});
   strip.SetFrame(ui::Bevel::None, ui::Bevel::None, 0);
   strip.SetAlign(ui::Align::Bottom);
@@ -190,6 +196,7 @@ void TDisplayScreen::BuildFolderPage(ui::NotebookPage& page) {
   group.SetCaption(" Destination  Directory ");
   Main_Dir = &Place<ui::FolderEdit>(group, "Main_Dir", {8, 14, 313, 21});
   Main_Dir->SetButtonHint("Browse for Directory");
+  Main_Dir->SetAccessibleName("Destination Directory");
 }
 
 void TDisplayScreen::BuildShortcutsPage(ui::NotebookPage& page) {
@@ -203,6 +210,7 @@ void TDisplayScreen::BuildShortcutsPage(ui::NotebookPage& page) {
   ListView1->SetColumns({{"Program to Add", 205}, {"Where to Add", 110}});
   ListView1->SetBehaviour(true, true);
   ListView1->SetHint("if No Mouse the Use the SPACE Bar to Select/Unselect items.");
+  ListView1->SetAccessibleName("Program to Add");
   ListView1->SetSystemSmallImages(true);
 }
 
@@ -210,6 +218,7 @@ void TDisplayScreen::BuildReadyPage(ui::NotebookPage& page) {
   PlaceSidePicture(page, ui::kReadySidePicture);
   RxLabel5 = &PlaceLabel(page, "RxLabel5", 96, 8, "Ready to Install Application:", kBoldPageFont);
   Memo3 = &Place<ui::Memo>(page, "Memo3", {96, 40, 329, 177});
+  Memo3->SetAccessibleName("Ready to Install Application");
 }
 
 void TDisplayScreen::BuildInstallPage(ui::NotebookPage& page) {

@@ -58,6 +58,13 @@ std::optional<ui::TDirection> EffectForDisplayStyle(const std::string& displaySt
   return std::nullopt;
 }
 
+ui::Rect LicenceTextPlace(int lineBottom) {
+  constexpr ui::Rect kDesigned = {8, 24, 415, 161};
+  constexpr int kBelowTheLine = 3;
+  const int top = std::max(kDesigned.Top, lineBottom + kBelowTheLine);
+  return {kDesigned.Left, top, kDesigned.Width, kDesigned.Bottom() - top};
+}
+
 ui::Size GifLogoFrame(ui::Size animation) {
   return {animation.Width + 2 * kGifFrame, animation.Height + 2 * kGifFrame};
 }

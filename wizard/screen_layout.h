@@ -46,6 +46,12 @@ Point CenteredPlace(ui::Size outer, ui::Size size);
 // case included); nullopt for any other value: the effect stays.
 std::optional<ui::TDirection> EffectForDisplayStyle(const std::string& displayStyle);
 
+// The licence text box below the licence page's first line, which wraps
+// where the screen's font makes it wider than the page: at its designed
+// place (8, 24, 415 x 161) while the line fits, else 3 units below the
+// line's bottom, its own bottom staying where designed.
+ui::Rect LicenceTextPlace(int lineBottom);
+
 // The logo frame around a GIF logo: 4 units on each side.
 ui::Size GifLogoFrame(ui::Size animation);
 

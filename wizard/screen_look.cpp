@@ -54,6 +54,12 @@ void TDisplayScreen::ShowFinishedChoices() {
   }
 }
 
+// Text measures anew with the screen's scale: the licence page's first line
+// may now take two.
+void TDisplayScreen::PlaceLicenceText() {
+  LicenseMemo->SetBounds(LicenceTextPlace(Label3->Top() + Label3->Height()));
+}
+
 void TDisplayScreen::AdjustFonts1Click() {
   const HeadingTops tops = StackHeadingLines(TextInfo1->Top(), TextInfo1->Height(), TextInfo2->Height());
   TextInfo2->SetTop(tops.second);
@@ -106,8 +112,11 @@ void TDisplayScreen::DisplayStyleChanges1Click() {
   if (const auto effect = EffectForDisplayStyle(state_.DisplayStyle)) SetupScreen->SetBackGroundEffect(*effect);
 }
 
+// A change of the screen's size or scale during the install keeps the
+// install page's panel above the bottom line.
 void TDisplayScreen::FormResize() {
-  CentreWizard();
+  PlaceWizard();
+  PlaceLicenceText();
   AdjustFonts1Click();
   LogoPosChanges1Click();
   DisplayStyleChanges1Click();

@@ -160,9 +160,23 @@ int SetupProgram::End() {
   return exitCode_;
 }
 
+void SetupProgram::Fail(const std::string& reason) {
+  state_.Log.Failure("Unexpected error: " + reason);
+  backend_.ShowMessage(reason);
+  if (screen_) screen_->Outcome = setup::kExitFailed;
+  exitCode_ = setup::kExitFailed;
+  screen_.reset();
+}
+
 int RunSetupProgram(ui::Backend& backend, const std::vector<std::string>& args) {
   SetupProgram program(backend, args);
-  if (program.Start()) program.Run();
+  try {
+    if (program.Start()) program.Run();
+  } catch (const std::exception& error) {
+    program.Fail(error.what());
+  } catch (...) {
+    program.Fail("Unknown error");
+  }
   return program.End();
 }
 

@@ -49,6 +49,10 @@ class SetupProgram {
   // line; the private copy's when it did the uninstall. A private copy
   // schedules its own removal here.
   int End();
+  // An error nothing else caught ends the program: it is logged and shown
+  // (a run that asks nobody only logs it), and the exit code says the run
+  // failed.
+  void Fail(const std::string& reason);
 
   ui::Application& Application() { return application_; }
   setup::TSetupState& State() { return state_; }
@@ -77,7 +81,8 @@ class SetupProgram {
   int exitCode_ = setup::kExitNotStarted;
 };
 
-// Start, Run and End; the process's exit code.
+// Start, Run and End; the process's exit code. No exception leaves it
+// before End: one that nothing else caught fails the run.
 int RunSetupProgram(ui::Backend& backend, const std::vector<std::string>& args);
 
 }  // namespace wizard

@@ -5,6 +5,7 @@
 #include "platform/emulated/change_gate.h"
 #include "platform/emulated/registry_tree.h"
 #include "platform/emulated/sandbox.h"
+#include "platform/emulated/windows_paths.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -157,6 +158,22 @@ void RegistryKey::PutValue(const std::string& name, unsigned type, const std::st
 std::string ReadRegistryString(RegistryRoot root, const std::string& path, const std::string& name) {
   RegistryKey key = RegistryKey::Open(root, path);
   return key.IsOpen() ? key.ReadString(name) : "";
+}
+
+std::string ReadRegistryPathText(RegistryRoot root, const std::string& path, const std::string& name) {
+  RegistryTree tree = LoadTree();
+  emulated::RegistryNode* node = tree.Find(root, path);
+  const emulated::RegistryValue* value = node ? node->Value(name) : nullptr;
+  if (!value || (value->type != kRegString && value->type != kRegExpandString)) return "";
+  const std::string text = value->data.substr(0, value->data.find('\0'));
+  if (value->type == kRegString) return text;
+  const std::string windows = WindowsFolder();
+  return emulated::ExpandVariables(text, [&windows](const std::string& variable) -> std::optional<std::string> {
+    const std::string folded = emulated::FoldedName(variable);
+    if (folded == emulated::FoldedName("SystemRoot") || folded == emulated::FoldedName("windir")) return windows;
+    if (folded == emulated::FoldedName("SystemDrive")) return windows.substr(0, 2);
+    return std::nullopt;
+  });
 }
 
 void CreateRegistryKey(RegistryRoot root, const std::string& path) {

@@ -130,4 +130,23 @@ bool IsInvalidFileName(const std::string& name) {
   return false;
 }
 
+std::string ExpandVariables(const std::string& text,
+                            const std::function<std::optional<std::string>(const std::string& name)>& value) {
+  std::string expanded;
+  size_t start = 0;
+  for (;;) {
+    const size_t open = text.find('%', start);
+    const size_t close = open == std::string::npos ? std::string::npos : text.find('%', open + 1);
+    if (close == std::string::npos) return expanded + text.substr(start);
+    expanded += text.substr(start, open - start);
+    if (const std::optional<std::string> known = value(text.substr(open + 1, close - open - 1))) {
+      expanded += *known;
+      start = close + 1;
+    } else {
+      expanded += '%';  // the closing "%" may open the next name
+      start = open + 1;
+    }
+  }
+}
+
 }  // namespace platform::emulated

@@ -1,6 +1,8 @@
 // Windows path rules as pure functions, for the emulated backend.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +35,11 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // True for a name Windows refuses: empty, or holding < > : " | ? * or a
 // control character.
 bool IsInvalidFileName(const std::string& name);
+
+// text with every %NAME% that value knows replaced, as
+// ExpandEnvironmentStrings does: names compare without regard to case, an
+// unknown name and a lone "%" stay as written.
+std::string ExpandVariables(const std::string& text,
+                            const std::function<std::optional<std::string>(const std::string& name)>& value);
 
 }  // namespace platform::emulated

@@ -140,6 +140,30 @@ std::string ReadRegistryString(RegistryRoot root, const std::string& path, const
   return key.IsOpen() ? key.ReadString(name) : "";
 }
 
+std::string ReadRegistryPathText(RegistryRoot root, const std::string& path, const std::string& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(RootHandle(root), Relative(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+  DWORD type = 0, size = 0;
+  std::vector<char> data;
+  LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+  while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+    data.assign(size + 1, '\0');  // room for a zero the value may lack
+    result = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    if (result == ERROR_SUCCESS) break;
+  }
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return "";
+  const std::string text(data.data());
+  if (type == REG_SZ) return text;
+  std::vector<char> expanded(text.size() + 1);
+  for (;;) {
+    const DWORD needed = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+    if (needed == 0) return text;
+    if (needed <= expanded.size()) return std::string(expanded.data());
+    expanded.resize(needed);
+  }
+}
+
 void CreateRegistryKey(RegistryRoot root, const std::string& path) {
   HKEY key = CreateKey(root, path);
   if (!key) throw ERegistryException("Failed to create key " + path);

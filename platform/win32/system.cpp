@@ -11,6 +11,32 @@
 
 namespace platform {
 
+namespace {
+
+// Waits for process to end while this thread's windows keep working: their
+// messages are handled meanwhile, so that the screen repaints and answers,
+// and a program that sends them a message (such as a broadcast of a changed
+// setting) is not left waiting for a thread that waits for it.
+void WaitHandlingMessages(HANDLE process) {
+  for (;;) {
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0 + 1) return;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // The program is asked to end: the loop that owns the request hears
+        // it once the program waited for has ended.
+        WaitForSingleObject(process, INFINITE);
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+}  // namespace
+
 std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
                                               const std::string& folder) {
   STARTUPINFOA startup{};
@@ -23,7 +49,7 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
                       nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return std::nullopt;
-  WaitForSingleObject(process.hProcess, INFINITE);
+  WaitHandlingMessages(process.hProcess);
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);

@@ -123,6 +123,17 @@ TEST_F(RegistryContract, OnlyAnEmptyKeyIsDeletedAsEmpty) {
   EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::CurrentUser, base_ + "\\Valued", "kept"), "1");
 }
 
+TEST_F(RegistryContract, PathTextReadsStringsAndAnythingElseAsMissing) {
+  RegistryKey key = RegistryKey::OpenOrCreate(RegistryRoot::CurrentUser, base_);
+  key.WriteString("Command", "\"C:\\A B\\setup.exe\" A B");
+  key.WriteInteger("Number", 7);
+  EXPECT_EQ(platform::ReadRegistryPathText(RegistryRoot::CurrentUser, base_, "command"),
+            "\"C:\\A B\\setup.exe\" A B");
+  EXPECT_EQ(platform::ReadRegistryPathText(RegistryRoot::CurrentUser, base_, "Number"), "");
+  EXPECT_EQ(platform::ReadRegistryPathText(RegistryRoot::CurrentUser, base_, "Missing"), "");
+  EXPECT_EQ(platform::ReadRegistryPathText(RegistryRoot::CurrentUser, base_ + "\\Missing", "Command"), "");
+}
+
 // Values of other types can only be put by the emulation's test control.
 TEST(EmulatedRegistry, OnlyStringTypesReadAsStrings) {
 #ifdef _WIN32
@@ -142,6 +153,29 @@ TEST(EmulatedRegistry, OnlyStringTypesReadAsStrings) {
   } catch (const platform::ERegistryException& error) {
     EXPECT_STREQ(error.what(), "Invalid data type for 'Size'");
   }
+#endif
+}
+
+TEST(EmulatedRegistry, PathTextExpandsTheWindowsFolderVariables) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an emulation control";
+#else
+  support::TestFolder folder;
+  const struct {
+    const char* stored;
+    std::string read;
+  } cases[] = {
+      {"%SystemRoot%\\x", "C:\\WINDOWS\\x"},
+      {"%WINDIR%\\x %systemdrive%\\y", "C:\\WINDOWS\\x C:\\y"},
+      {"%Unknown%\\50% %SystemDrive%", "%Unknown%\\50% C:"},
+      {"100%", "100%"},
+  };
+  for (const auto& c : cases) {
+    platform::emulated::PutRegistryValue(RegistryRoot::LocalMachine, "Software\\X", "Path", platform::kRegExpandString,
+                                         std::string(c.stored) + '\0');
+    EXPECT_EQ(platform::ReadRegistryPathText(RegistryRoot::LocalMachine, "Software\\X", "Path"), c.read) << c.stored;
+  }
+  platform::DeleteRegistryKey(RegistryRoot::LocalMachine, "Software\\X");
 #endif
 }
 

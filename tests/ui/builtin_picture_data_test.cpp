@@ -1,7 +1,11 @@
-// The built-in pictures' bytes are BMP files of the sizes the layer declares.
+// The built-in pictures' bytes are BMP files of the sizes the layer declares,
+// and PNG files of twice those sizes.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "ui/builtin_picture_data.h"
+#include "ui/picture_headers.h"
 
 namespace {
 
@@ -23,6 +27,20 @@ TEST(BuiltinPictureBytes, AreBmpFilesOfTheDesignedSizes) {
   }
 }
 
-TEST(BuiltinPictureBytes, UnknownNameHasNoBytes) { EXPECT_TRUE(ui::BuiltinPictureBytes("no-such").empty()); }
+TEST(BuiltinPictureBytes, TheLargerRenderingsArePngFilesOfTwiceTheSize) {
+  for (const auto& picture : ui::kBuiltinPictures) {
+    auto bytes = ui::BuiltinPictureBytes(picture.name, 2);
+    const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(file.starts_with("\x89PNG")) << picture.name;
+    EXPECT_EQ(ui::PictureHeaderSize(file),
+              (ui::Size{2 * picture.designedSize.Width, 2 * picture.designedSize.Height}))
+        << picture.name;
+  }
+}
+
+TEST(BuiltinPictureBytes, UnknownNameOrScaleHasNoBytes) {
+  EXPECT_TRUE(ui::BuiltinPictureBytes("no-such").empty());
+  EXPECT_TRUE(ui::BuiltinPictureBytes(ui::kCheckMarkPicture.name, 3).empty());
+}
 
 }  // namespace

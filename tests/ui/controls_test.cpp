@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
 #include "tests/support/test_folder.h"
 #include "ui/buttons.h"
 #include "ui/folder_edit.h"
@@ -34,6 +37,12 @@ TEST_F(ControlsTest, MaximizedFormCoversTheScreenAndRunsItsEvents) {
   EXPECT_EQ(form->Bounds(), (Rect{0, 0, 1024, 768}));
   EXPECT_EQ(resized, 1);
   EXPECT_EQ(shown, 1);
+  // The monitor changed size, then its scale: the form is laid out again
+  // each time, also when its size in units stays.
+  form->Rearrange({0, 0, 1280, 1024}, false);
+  EXPECT_EQ(form->Bounds(), (Rect{0, 0, 1280, 1024}));
+  form->Rearrange({0, 0, 1280, 1024}, true);
+  EXPECT_EQ(resized, 3);
 }
 
 TEST_F(ControlsTest, CloseAsksFirstAndHappensOnce) {
@@ -126,6 +135,7 @@ TEST_F(ControlsTest, BottomDockedLabelKeepsToTheBottomWhenItsFontGrows) {
 }
 
 TEST_F(ControlsTest, RadioButtonsOfOneParentFormAGroup) {
+  form->ShowForm();
   Panel& other = form->Add<Panel>();
   RadioButton& a = form->Add<RadioButton>();
   RadioButton& b = form->Add<RadioButton>();
@@ -142,6 +152,7 @@ TEST_F(ControlsTest, RadioButtonsOfOneParentFormAGroup) {
 }
 
 TEST_F(ControlsTest, AHandlerMayDetachItselfWhileItRuns) {
+  form->ShowForm();
   Button& button = form->Add<Button>();
   std::string seen = "captured state";
   int clicks = 0;
@@ -152,6 +163,68 @@ TEST_F(ControlsTest, AHandlerMayDetachItselfWhileItRuns) {
   button.Click();
   button.Click();
   EXPECT_EQ(clicks, 1);
+}
+
+// What a person cannot reach takes no click, however late a click that
+// Windows had queued arrives.
+TEST_F(ControlsTest, OnlyReachableControlsTakeAPersonsInput) {
+  Panel& panel = form->Add<Panel>();
+  Button& button = panel.Add<Button>();
+  CheckBox& box = panel.Add<CheckBox>();
+  RadioButton& radio = panel.Add<RadioButton>();
+  int clicks = 0;
+  button.OnClick = [&] { ++clicks; };
+  const struct {
+    const char* state;
+    std::function<void()> arrange;
+    bool reachable;
+  } cases[] = {
+      {"the form not shown yet", [] {}, false},
+      {"everything shown and enabled", [&] { form->ShowForm(); }, true},
+      {"the panel disabled", [&] { panel.SetEnabled(false); }, false},
+      {"the panel enabled, the controls disabled",
+       [&] {
+         panel.SetEnabled(true);
+         for (Control* control : std::initializer_list<Control*>{&button, &box, &radio}) control->SetEnabled(false);
+       },
+       false},
+      {"the controls enabled, the panel hidden",
+       [&] {
+         for (Control* control : std::initializer_list<Control*>{&button, &box, &radio}) control->SetEnabled(true);
+         panel.Hide();
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    c.arrange();
+    clicks = 0;
+    box.SetChecked(false);
+    radio.SetChecked(false);
+    EXPECT_EQ(button.Reachable(), c.reachable);
+    button.Click();
+    box.SetCheckedByUser(true);
+    radio.SetCheckedByUser();
+    EXPECT_EQ(clicks, c.reachable ? 1 : 0);
+    EXPECT_EQ(box.Checked(), c.reachable);
+    EXPECT_EQ(radio.Checked(), c.reachable);
+  }
+}
+
+TEST_F(ControlsTest, AControlIsAnnouncedByItsCaptionWithoutTheAcceleratorMark) {
+  Button& button = form->Add<Button>();
+  const struct {
+    const char* caption;
+    const char* name;
+  } cases[] = {{"&Next >>", "Next >>"}, {"<< &Back", "<< Back"}, {"Save && Exit", "Save & Exit"}, {"Odd&", "Odd"}};
+  for (const auto& c : cases) {
+    button.SetCaption(c.caption);
+    EXPECT_EQ(button.AccessibleName(), c.name) << c.caption;
+  }
+  button.SetAccessibleName("Browse for Directory");
+  EXPECT_EQ(button.AccessibleName(), "Browse for Directory");
+  EXPECT_TRUE(button.TakesFocus());
+  EXPECT_FALSE(form->Add<Label>().TakesFocus());
 }
 
 TEST_F(ControlsTest, ProgressStaysWithinItsRange) {

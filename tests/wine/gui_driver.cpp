@@ -291,7 +291,9 @@ HWND BoxOf(const std::vector<DWORD>& processes, const std::string& text = "", co
 
 class Walk {
  public:
-  Walk(SetupProcess& setup, std::string shots) : setup_(setup), shots_(std::move(shots)) {}
+  // setupFolder: the folder the setup runs in, with its "\".
+  Walk(SetupProcess& setup, std::string shots, std::string setupFolder)
+      : setup_(setup), shots_(std::move(shots)), setupFolder_(std::move(setupFolder)) {}
 
   // Waits for found; a message box nobody expected or the end of the
   // process fails the wait at once.
@@ -334,12 +336,19 @@ class Walk {
 
   // Lets the setup finish painting first: it is idle once it waits for
   // input with nothing left to do, paint included.
-  // Presses a button once it shows enabled: page-entry actions and the
-  // screen's layout may still be at work.
+  // Presses a button once it can be reached, itself and the panels it lies
+  // on enabled: the setup takes no click while it unpacks, enters a page or
+  // does another button's work.
   void Click(HWND screen, const std::string& name) {
     HWND button = nullptr;
-    Await([&] { return (button = Named(screen, name)) && IsWindowEnabled(button); }, name + " to show enabled");
+    Await([&] { return (button = Named(screen, name)) && Reachable(button); }, name + " to take a click");
     Press(button, name);
+  }
+
+  static bool Reachable(HWND window) {
+    for (; window; window = GetParent(window))
+      if (!IsWindowEnabled(window)) return false;
+    return true;
   }
 
   void Screenshot(const std::string& name, const RECT& rect) {
@@ -353,24 +362,33 @@ class Walk {
   }
 
   // A picture of rect taken as it is while the setup's thread is held
-  // still in the middle of a long operation, as long as window still shows.
-  void ScreenshotHeld(HWND window, const RECT& rect, const std::string& name) {
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr));
-    SuspendThread(thread);
-    bool shown = IsWindowVisible(window);
-    if (shown) SaveScreenshot(rect, shots_ + name + ".png");
-    ResumeThread(thread);
-    CloseHandle(thread);
-    if (!shown) throw Failure(NameOf(window) + " went before its picture " + name + " was taken");
+  // still in the middle of a long operation, as long as window still shows;
+  // checks run meanwhile, with no message to the held thread.
+  void ScreenshotHeld(HWND window, const RECT& rect, const std::string& name,
+                      const std::function<void()>& checks = nullptr) {
+    struct Held {
+      HANDLE thread;
+      ~Held() {
+        ResumeThread(thread);
+        CloseHandle(thread);
+      }
+    } held{OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr))};
+    SuspendThread(held.thread);
+    if (!IsWindowVisible(window)) throw Failure(NameOf(window) + " went before its picture " + name + " was taken");
+    if (checks) checks();
+    SaveScreenshot(rect, shots_ + name + ".png");
   }
 
-  // The extraction dialog, caught while it shows its progress.
+  // The extraction dialog, caught while it shows its progress (a quick
+  // unpacking leaves no time for messages to it).
   void CatchExtractionDialog(const std::string& picture = "01-extraction") {
     HWND dialog = AwaitTopWindow("UNZIP");
-    Note("extraction dialog \"" + TextOf(dialog) + "\"");
-    Expect(TextOf(dialog) == "Tolvane - Setup", "the extraction dialog's caption");
-    if (!Named(dialog, "ProgressBar1")) throw Failure("no progress bar on the extraction dialog");
-    ScreenshotHeld(dialog, WindowRect(dialog), picture);
+    ScreenshotHeld(dialog, WindowRect(dialog), picture, [&] {
+      char caption[64] = "";
+      GetWindowTextA(dialog, caption, sizeof caption);  // no message for another process's window
+      Expect(std::string(caption) == "Tolvane - Setup", "the extraction dialog's caption");
+      if (!Named(dialog, "ProgressBar1")) throw Failure("no progress bar on the extraction dialog");
+    });
   }
 
   // Waits for the box whose text contains text, takes a picture of it or
@@ -438,7 +456,8 @@ class Walk {
 
   // A set whose install.cfg asks for the restart option: the welcome page
   // opens first; the wizard is walked on to the Finished page, whose button
-  // ends the program.
+  // runs the set's launch programs (tests/wine/message_sender among them,
+  // which sends the setup messages and stays a while) and ends the program.
   void RunWelcomeToFinished() {
     HWND screen = AwaitTopWindow("DisplayScreen");
     AwaitPage(screen, "page1");
@@ -459,7 +478,32 @@ class Walk {
     ScreenshotOfScreen("10-finished");
     ReturnToWindows(screen);
     Click(screen, "Finished1");
+    AwaitAnsweredMessages(screen);
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after Finished");
+  }
+
+  // While the setup waits for the launched message sender, the sender's
+  // messages were answered and the setup answers the driver's too.
+  void AwaitAnsweredMessages(HWND screen) {
+    const std::string report = setupFolder_ + "message-sender.txt";
+    std::string text;
+    AwaitState(
+        [&] {
+          HANDLE file = CreateFileA(report.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+          if (file == INVALID_HANDLE_VALUE) return false;
+          char buffer[256] = "";
+          DWORD read = 0;
+          ReadFile(file, buffer, sizeof buffer - 1, &read, nullptr);
+          CloseHandle(file);
+          text.assign(buffer, read);
+          return text.find("broadcast") != std::string::npos;
+        },
+        "the launched program's messages answered");
+    Expect(text.find("setup window answered") != std::string::npos && text.find("broadcast answered") != std::string::npos,
+           "answers to the launched program: " + text);
+    Ask(screen, WM_NULL);  // throws when the setup does not answer in time
+    Note("checked the setup answering while it waits for the launched program");
   }
 
   // The sample set installed from the licence page to Finished into
@@ -728,6 +772,7 @@ class Walk {
  private:
   SetupProcess& setup_;
   std::string shots_;
+  std::string setupFolder_;
 };
 
 }  // namespace
@@ -753,11 +798,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   CoInitialize(nullptr);
+  // Screen sizes and screenshots in the screen's own pixels, at any DPI
+  // (SetProcessDPIAware, which the headers for the oldest Windows lack).
+  using SetAwareFunction = BOOL(WINAPI*)();
+  if (auto setAware = reinterpret_cast<SetAwareFunction>(
+          reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware"))))
+    setAware();
   const std::string shots = std::string(argv[2]) + "\\";
   try {
     SetupProcess setup(argv[1], argc > 4 ? argv[4] : "");
     Note("started setup, process " + std::to_string(setup.Id()));
-    Walk walk(setup, shots);
+    const std::string exe = argv[1];
+    Walk walk(setup, shots, argc > 4 ? "" : exe.substr(0, exe.find_last_of("\\/") + 1));
     try {
       (walk.*scenarios.at(scenario))();
     } catch (const Failure&) {

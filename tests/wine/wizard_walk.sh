@@ -38,8 +38,18 @@ timeout 60 "$wineserver" -w
 rm -rf "$out"
 mkdir -p "$out"
 SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
+# drive SET_FOLDER SCENARIO [SCREENSHOT_FOLDER]
 drive() {
-  timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "$out")" "$2"
+  timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "${3:-$out}")" "$2"
+}
+# uninstall_through_entry SCENARIO SCREENSHOT_FOLDER [SWITCHES]: the driver
+# runs the Uninstall entry's command line, SWITCHES before the title, from $out.
+uninstall_through_entry() {
+  local command
+  command="$(reg_value "$uninstall_key" UninstallString)"
+  [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
+  (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$2")" "$1" \
+    "${3:+$3 }${BASH_REMATCH[2]}")
 }
 drive "$out/sample/set" walk
 cp -r "$out/sample/set" "$out/missing-disk"
@@ -102,9 +112,14 @@ installed_on="$(reg_value "$uninstall_key" InstallDate)" || fail "no InstallDate
 [[ "$installed_on" == "$date_before" || "$installed_on" == "$date_after" ]] || fail "InstallDate $installed_on"
 echo "Installed: files, links, registry, INI and Uninstall entry checked"
 
-# The Uninstall entry's command line: "program" title.
+# The Uninstall entry's command line: "program" title. Other installers
+# write it as REG_EXPAND_SZ with variables in it; the uninstaller follows
+# such a value too.
 command="$(reg_value "$uninstall_key" UninstallString)"
 [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
+expandable="\"%ProgramFiles%\\Dunmoor Walk\\Notes\\setup.exe\" $title"
+timeout 60 "$wine" reg add "$uninstall_key" /v UninstallString /t REG_EXPAND_SZ /d "$expandable" /f >/dev/null 2>&1
+timeout 60 "$wine" reg query "$uninstall_key" /v UninstallString | grep -q REG_EXPAND_SZ || fail "no REG_EXPAND_SZ UninstallString"
 (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
   uninstall "${BASH_REMATCH[2]}")
 
@@ -119,9 +134,17 @@ done
 expect_value 'HKCU\Software\Dunmoor\Other' Kept yes
 echo "Uninstalled: everything the installation placed went, other programs' files and values stayed"
 
-cp -r "$out/sample/set" "$out/restart"
+# The welcome page through to Finished, from a sample that asks for the
+# welcome page, another background and logo place, and also launches
+# tests/wine/message_sender, which sends the waiting setup messages.
+cp -r "$root/examples/sample" "$out/restart-source"
+cp "$build/tests/message_sender.exe" "$out/restart-source/"
 sed -i -e 's/^ReStart Option=0/ReStart Option=1/' -e 's/^Display Style=.*/Display Style=Vertical Out/' \
-  -e 's/^Logo Pos=.*/Logo Pos=Bottom Left/' "$out/restart/install.cfg"
+  -e 's/^Logo Pos=.*/Logo Pos=Bottom Left/' -e 's/^\[Launch Applications\]$/&\nmessage_sender.exe=/' \
+  "$out/restart-source/install.cfg"
+grep -qx 'message_sender.exe=' "$out/restart-source/install.cfg" || fail "message_sender.exe not launched"
+timeout 120 "$wine" "$build/tools/pack/tolvane-pack.exe" build --segment-size 1024 --setup-exe "$build/setup/setup.exe" \
+  "$out/restart-source" "$out/restart" >/dev/null
 drive "$out/restart" welcome-to-finished
 mkdir "$out/uninstall"
 cp "$out/sample/set/setup.exe" "$out/sample/set/install.cfg" "$out/sample/set/finstall.cfg" "$out/uninstall/"
@@ -141,12 +164,36 @@ rm -f "$c/windows/tolvsamp.ini" "$c/windows/Fonts/readme-fonts.txt"
 # signed-in user, not with the setup's administrator token.
 opened='Opened C:\Program Files\Silent Notes\readme.txt as the signed-in user'
 grep -qF "$opened" <(tr -d '\r' <"$out/silent-install.log") || fail "the silent install's log lacks: $opened"
-command="$(reg_value "$uninstall_key" UninstallString)"
-[[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
-(cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
-  silent-uninstall "/SILENT /LOG=$(windows_path "$out")\\silent-uninstall.log ${BASH_REMATCH[2]}")
+uninstall_through_entry silent-uninstall "$out" "/SILENT /LOG=$(windows_path "$out")\\silent-uninstall.log"
 [[ ! -e "$silent_folder" ]] || fail "the silent uninstall left $silent_folder: $(ls -AR "$silent_folder")"
 [[ -f "$c/windows/tolvsamp.ini" ]] || fail "the silent uninstall deleted a file of the Windows folder unasked"
 expect_no_key "$uninstall_key"
 echo "Silent install and uninstall passed"
+
+# --- Other DPIs ----------------------------------------------------------------
+# The same prefix at 144 DPI on the 1024 x 768 desktop, then at 192 DPI on a
+# desktop (and X screen) of 2048 x 1536, which holds as many units as 1024 x
+# 768 at 96 DPI. Wine reads LogPixels as its programs start. The walk, an
+# install and its uninstall take their pictures into dpi-144/ and dpi-192/.
+walk_at_dpi() {
+  local dpi="$1" desktop="$2" shots="$out/dpi-$1"
+  timeout 60 "$wineserver" -k || true
+  timeout 60 "$wineserver" -w || true
+  if [[ "$desktop" != 1024x768 ]]; then stop_xvfb && start_xvfb "$desktop"; fi
+  timeout 60 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  timeout 60 "$wine" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+  timeout 60 "$wineserver" -k || true
+  timeout 60 "$wineserver" -w || true
+  mkdir -p "$shots"
+  rm -rf "$c/Tolvane Walk"  # the walk names this folder anew in the folder browser
+  drive "$out/sample/set" walk "$shots"
+  drive "$out/sample/set" install "$shots"
+  uninstall_through_entry uninstall "$shots"
+  expect_no_key "$uninstall_key"
+  echo "Walked, installed and uninstalled at $dpi DPI; screenshots in $shots"
+}
+walk_at_dpi 144 1024x768
+walk_at_dpi 192 2048x1536
 echo "Wizard walk passed; screenshots in $out"

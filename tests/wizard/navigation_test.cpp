@@ -51,11 +51,120 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigationTest, ::testing::ValuesIn(kNavigationC
                            return name;
                          });
 
+// A click that lands while the payload unpacks or while a page is entered
+// (Windows lets input through at each message pass) is not taken: it never
+// acts on the page that shows afterwards. The person's own clicks, given as
+// button names, come first; the stray click comes at the first message pass
+// with strayPage current (kUnpacking: the first one of all, during the
+// unpacking).
+constexpr int kUnpacking = -1;
+
+struct StrayClickCase {
+  const char* name;
+  bool licence;
+  const char* clicks;
+  int strayPage;
+  const char* strayButton;
+  int page;  // where the wizard stands in the end
+  int installs;
+};
+
+const StrayClickCase kStrayClickCases[] = {
+    {"Next while unpacking does not skip the licence", true, "", kUnpacking, "Next1", kLicencePage, 0},
+    {"Accept while unpacking does not accept the licence", true, "", kUnpacking, "Accept", kLicencePage, 0},
+    {"Cancel while unpacking does not end the setup", true, "", kUnpacking, "Cancel1", kLicencePage, 0},
+    {"Accept while the licence page is set up", true, "", kLicencePage, "Accept", kLicencePage, 0},
+    {"a second Next while the shortcuts page is entered", false, "Next1", kShortcutsPage, "Next1", kShortcutsPage, 0},
+    {"Back while the summary is entered", false, "Next1 Next1", kReadyPage, "Back1", kReadyPage, 0},
+    {"Next in the install page's first message pass does not reach the uninstall page", false,
+     "Next1 Next1 Next1", kInstallPage, "Next1", kFinishedPage, 1},
+};
+
+class StrayClickTest : public WizardTest, public ::testing::WithParamInterface<StrayClickCase> {};
+
+TEST_P(StrayClickTest, IsNotTaken) {
+  const StrayClickCase& c = GetParam();
+  int strayClicks = 0;
+  int pageAfterTheStrayClick = -2;
+  backend.OnProcessMessages = [&] {
+    if (strayClicks > 0 || !program->Application().MainForm()) return;
+    if (c.strayPage != kUnpacking && Page() != c.strayPage) return;
+    ++strayClicks;
+    const int before = Page();
+    static_cast<ui::Button*>(ui::FindControl(Screen().Form(), c.strayButton))->Click();
+    pageAfterTheStrayClick = Page() == before ? c.strayPage : Page();
+  };
+  support::WriteSetupFolder(setupDir.Path(), SmallSetup(c.licence));
+  ASSERT_TRUE(Start());
+  int installs = 0;
+  Screen().RunInstallation = [&] {
+    ++installs;
+    Screen().Notebook1->SetPageIndex(kFinishedPage);
+  };
+  std::istringstream clicks(c.clicks);
+  for (std::string button; clicks >> button;) Click(*static_cast<ui::Button*>(ui::FindControl(Screen().Form(), button)));
+  backend.OnProcessMessages = nullptr;
+  EXPECT_EQ(strayClicks, 1);
+  EXPECT_EQ(pageAfterTheStrayClick, c.strayPage) << "the stray click moved the wizard";
+  EXPECT_EQ(Page(), c.page);
+  EXPECT_EQ(installs, c.installs);
+  EXPECT_FALSE(Screen().Form().Closed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrayClickTest, ::testing::ValuesIn(kStrayClickCases),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c) name += isalnum(*c) ? *c : '_';
+                           return name;
+                         });
+
+// Finished's work (the programs it runs, the removal of the temporary
+// files) lets input through; another click on Finished meanwhile does it
+// no second time.
+TEST_F(WizardTest, ADoubleClickOnFinishedFinishesOnce) {
+  ASSERT_TRUE(StartWith(SmallSetup(false)));
+  Screen().RunInstallation = [&] { Screen().Notebook1->SetPageIndex(kFinishedPage); };
+  for (int i = 0; i < 3; ++i) Click(*Screen().Next1);
+  ASSERT_EQ(Page(), kFinishedPage);
+  int finishes = 0;
+  Screen().FinishActions = [&] {
+    ++finishes;
+    EXPECT_FALSE(Screen().Finished1->Enabled());
+    program->Application().ProcessMessages();
+  };
+  backend.OnProcessMessages = [&] { Screen().Finished1->Click(); };
+  Click(*Screen().Finished1);
+  backend.OnProcessMessages = nullptr;
+  EXPECT_EQ(finishes, 1);
+  EXPECT_TRUE(Screen().Form().Closed());
+}
+
+// The window's close command (Alt+F4, the task bar) during the run would
+// leave the run going on in a hidden window.
+TEST_F(WizardTest, TheWindowRefusesToCloseWhileTheInstallationRuns) {
+  ASSERT_TRUE(StartWith(SmallSetup(false)));
+  bool closedDuringTheRun = true;
+  Screen().RunInstallation = [&] {
+    Screen().Form().Close();
+    closedDuringTheRun = Screen().Form().Closed();
+    Screen().Notebook1->SetPageIndex(kFinishedPage);
+  };
+  for (int i = 0; i < 3; ++i) Click(*Screen().Next1);
+  EXPECT_FALSE(closedDuringTheRun);
+  EXPECT_EQ(Page(), kFinishedPage);
+  Screen().Form().Close();
+  EXPECT_TRUE(Screen().Form().Closed());
+}
+
 TEST_F(WizardTest, TheLicenceIsShownLineByLine) {
   ASSERT_TRUE(StartWith(SmallSetup(true)));
   EXPECT_FALSE(Screen().NoLicenseText);
   EXPECT_EQ(Screen().LicenseMemo->Lines(), (std::vector<std::string>{"Line one", "Line two"}));
   EXPECT_TRUE(Screen().LicenseMemo->Showing());
+  // The line above, longer than the page is wide in this backend's font,
+  // takes two lines; the text box stands below them.
+  EXPECT_GE(Screen().LicenseMemo->Top(), Screen().Label3->Top() + Screen().Label3->Height());
+  EXPECT_EQ(Screen().LicenseMemo->Top() + Screen().LicenseMemo->Height(), 185);
 }
 
 TEST_F(WizardTest, DeclineEndsWithoutInstallingAndRemovesTheTemporaryFolder) {

@@ -1,9 +1,8 @@
-#include <algorithm>
-
 #include "app/Routines.h"
 #include "platform/exception.h"
 #include "platform/shell.h"
 #include "tests/wizard/wizard_fixture.h"
+#include "ui/folder_edit.h"
 
 namespace wizard {
 namespace {
@@ -66,30 +65,6 @@ TEST_F(PagesTest, TheListAndSummaryAreRebuiltEachTimeThePageIsEntered) {
                                       "Tools Desktop : Editor", "Tools StartMenu : Editor", "Tools: Viewer",
                                       "Tools Desktop : Viewer", "Tools StartMenu : Viewer"}));
   EXPECT_EQ(State().MainDirText, "D:\\Apps\\Tools");
-}
-
-TEST_F(PagesTest, NextClicksWhilePagesAreEnteredWaitForTheirListAndSummary) {
-  ASSERT_TRUE(StartWith(SmallSetup(false, kDesktopSection)));
-  size_t rowsWhenInstalling = 0;
-  Screen().RunInstallation = [&] {
-    rowsWhenInstalling = Screen().ListView1->Items().size();
-    Screen().Notebook1->SetPageIndex(kFinishedPage);
-  };
-  std::vector<int> clickedOn;  // one quick click on Next while each page is entered
-  backend.OnProcessMessages = [&] {
-    if ((Page() == kShortcutsPage || Page() == kReadyPage) &&
-        std::find(clickedOn.begin(), clickedOn.end(), Page()) == clickedOn.end()) {
-      clickedOn.push_back(Page());
-      Click(*Screen().Next1);
-    }
-  };
-  Click(*Screen().Next1);
-  backend.OnProcessMessages = nullptr;
-  EXPECT_EQ(clickedOn, (std::vector<int>{kShortcutsPage, kReadyPage}));
-  EXPECT_EQ(Page(), kFinishedPage);
-  EXPECT_EQ(rowsWhenInstalling, 6u);
-  EXPECT_TRUE(Screen().ListView1->CheckBoxes());
-  EXPECT_EQ(Screen().Memo3->Lines().size(), 5u);
 }
 
 TEST_F(PagesTest, WithoutDesktopEntriesTheListIsEmpty) {
@@ -211,6 +186,47 @@ TEST_F(PagesTest, TheSampleSetupOpensOnItsLicenceWithItsOwnLook) {
   Click(*screen.Next1);
   EXPECT_EQ(screen.ListView1->Items().size(), 6u);
   EXPECT_EQ(screen.Memo3->Lines().at(3), "Tolvane Sample: Sample Notes");
+}
+
+// Screen readers announce each control that takes input by a name: its
+// caption, or for a text box, list or folder edit (whose text is their
+// content) and the "..." button a name of their own.
+void ExpectNamesBelow(ui::Control& control) {
+  if (control.TakesFocus()) {
+    EXPECT_FALSE(control.AccessibleName().empty()) << control.Name() << " has no name";
+    if (control.Kind() == ui::ControlKind::FolderEdit) {
+      EXPECT_FALSE(static_cast<ui::FolderEdit&>(control).ButtonHint().empty()) << control.Name() << "'s browse button";
+    }
+  }
+  for (auto& child : control.Children()) ExpectNamesBelow(*child);
+}
+
+TEST_F(PagesTest, EveryControlThatTakesInputHasAName) {
+  ASSERT_TRUE(StartWith(SmallSetup(true, kDesktopSection)));
+  ExpectNamesBelow(Screen().Form());
+  EXPECT_EQ(Screen().Next1->AccessibleName(), "Next >>");
+}
+
+// The keyboard starts on each page on a control a person can reach: Enter
+// then goes on, or the space bar ticks the shortcut rows.
+TEST_F(PagesTest, EachPageGivesTheKeyboardToAControlThatTakesInput) {
+  ASSERT_TRUE(StartWith(SmallSetup(true, kDesktopSection)));
+  std::vector<std::string> focused;
+  auto noteFocus = [&] {
+    ui::Control* control = Screen().Form().FocusedControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->Reachable() && control->TakesFocus()) << control->Name();
+    focused.push_back(control->Name());
+  };
+  noteFocus();
+  Click(*Screen().Accept);
+  noteFocus();
+  Screen().RunInstallation = [&] { Screen().Notebook1->SetPageIndex(kFinishedPage); };
+  for (int i = 0; i < 3; ++i) {
+    Click(*Screen().Next1);
+    noteFocus();
+  }
+  EXPECT_EQ(focused, (std::vector<std::string>{"LicenseMemo", "Next1", "ListView1", "Next1", "Finished1"}));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/picture_files.h"
 #include "tests/wizard/wizard_fixture.h"
 #include "ui/builtin_pictures.h"
 #include "wizard/screen_layout.h"
@@ -60,6 +61,11 @@ TEST(ScreenLayout, DisplayStylesNameTheirEffectsExactly) {
   for (const auto& c : cases) EXPECT_EQ(EffectForDisplayStyle(c.style), c.effect) << c.style;
 }
 
+TEST(ScreenLayout, TheLicenceTextMakesRoomForASecondLineAbove) {
+  EXPECT_EQ(LicenceTextPlace(21), (ui::Rect{8, 24, 415, 161}));  // one line of 13 units at top 8
+  EXPECT_EQ(LicenceTextPlace(40), (ui::Rect{8, 43, 415, 142}));  // two lines of 16
+}
+
 TEST(ScreenLayout, LogoKindAndFrame) {
   EXPECT_EQ(GifLogoFrame({120, 60}), (ui::Size{128, 68}));
   EXPECT_TRUE(IsBitmapLogo("logo.bmp.gif"));
@@ -111,6 +117,41 @@ TEST_F(WizardTest, AGifLogoIsFramedAndPlaced) {
   EXPECT_TRUE(screen.LogoImage->Animate());
 }
 
+// A BMP logo stands on the screen as it is; the other kinds show in the
+// logo frame, as the win32 backend shows them.
+TEST_F(WizardTest, EachKindOfLogoShows) {
+  std::string bmp(54, '\0');
+  bmp[0] = 'B', bmp[1] = 'M', bmp[14] = 40, bmp[18] = 40, bmp[22] = 20;
+  const struct {
+    const char* file;
+    std::string bytes;
+    bool inFrame;
+    ui::Size size;  // of the picture
+  } cases[] = {
+      {"logo.bmp", bmp, false, {40, 20}},
+      {"logo.gif", GifOf(120, 60), true, {120, 60}},
+      {"logo.png", support::FileBytes(support::kPngPicture), true, {30, 20}},
+      {"logo.jpg", support::FileBytes(support::kJpegPicture), true, {24, 16}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    support::TestFolder folder;
+    ASSERT_TRUE(platform::ChangeFolder(folder.Path()));
+    support::SetupPayload payload = SmallSetup(false, std::string("Logo File=") + c.file + "\nLogo Pos=Center\n");
+    payload.files.emplace_back(c.file, c.bytes);
+    support::WriteSetupFolder(folder.Path(), payload);
+    ASSERT_TRUE(Start());
+    TDisplayScreen& screen = Screen();
+    EXPECT_EQ(screen.ImageHolder1->Visible(), c.inFrame);
+    EXPECT_EQ(screen.LogoImage2->Visible(), !c.inFrame);
+    const ui::Size shown = c.inFrame ? GifLogoFrame(c.size) : c.size;
+    const ui::Rect place = {400 - shown.Width / 2, 300 - shown.Height / 2, shown.Width, shown.Height};
+    EXPECT_EQ(c.inFrame ? screen.ImageHolder1->Bounds() : screen.LogoImage2->Bounds(), place);
+    program.reset();
+  }
+  ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+}
+
 TEST_F(WizardTest, AnUnreadableLogoIsHiddenAndTheBuiltInPictureTiles) {
   support::SetupPayload payload =
       SmallSetup(false, "Logo File=logo.gif\nDisplay Style=Tile Bitmap Image\nBitMap=missing.bmp\n");
@@ -136,6 +177,28 @@ TEST_F(WizardTest, TheScreenIsLaidOutForItsSize) {
   EXPECT_EQ(screen.TextInfo4->Width(), 1024);
   EXPECT_EQ(screen.SetupScreen->BackGroundEffect(), ui::bdHorzIn);
   EXPECT_EQ(screen.Notebook1->Bounds(), (ui::Rect{5, 5, 431, 222}));
+}
+
+// Another monitor size (a display change) or scale lays the screen out
+// again; the install page's panel keeps above the bottom line.
+TEST_F(WizardTest, TheScreenIsLaidOutAgainWhenTheDisplayChanges) {
+  ASSERT_TRUE(StartWith(SmallSetup(false, "Logo Pos=Bottom Right\n")));
+  TDisplayScreen& screen = Screen();
+  screen.Form().Rearrange({0, 0, 1024, 768}, false);
+  EXPECT_EQ(screen.Wizard->Bounds(), (ui::Rect{292, 248, 441, 273}));
+  EXPECT_EQ(screen.TextInfo4->Top() + screen.TextInfo4->Height(), 768);
+  EXPECT_EQ(screen.ImageHolder1->Left(), 1024 - (screen.ImageHolder1->Width() + 5));
+
+  ui::Rect duringTheRun;
+  screen.RunInstallation = [&] {
+    screen.Form().Rearrange({0, 0, 1280, 1024}, true);
+    duringTheRun = screen.Wizard->Bounds();
+    screen.Notebook1->SetPageIndex(kFinishedPage);
+  };
+  for (int i = 0; i < 3; ++i) Click(*screen.Next1);
+  EXPECT_EQ(duringTheRun, (ui::Rect{640 - 150, screen.TextInfo4->Top() - 130 - 15, 300, 130}));
+  screen.Form().Rearrange({0, 0, 1280, 1024}, true);
+  EXPECT_EQ(screen.Wizard->Bounds(), (ui::Rect{640 - 220, 512 - 115, 440, 230}));
 }
 
 }  // namespace

@@ -73,19 +73,54 @@ TEST_F(UninstallStartTest, ATitleOnTheCommandLineLeadsToItsInstallation) {
   EXPECT_TRUE(Screen().Form().Closed());
 }
 
-TEST_F(UninstallStartTest, AnEarlyClickOnUninstallWaitsForTheInstallationToBeFound) {
+// A click while the uninstall page is set up is not taken: the installation
+// is not found yet. Once the page shows, one click runs one uninstall, however
+// often the button is clicked again while it runs, also when the run has
+// captioned it "Close" and enabled it again.
+TEST_F(UninstallStartTest, UninstallRunsOnceAndOnlyOnceThePageIsShown) {
   WriteLog(kTitle);
   Register();
   ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
-  std::string runFor;
+  std::vector<std::string> runsFor;
+  int strayClicks = 0;
   backend.OnProcessMessages = [&] {
-    if (!program || !runFor.empty() || Page() != kUninstallPage) return;
-    Screen().UninstallRun = [&] { runFor = Screen().UninstallTitle; };
-    Click(*Screen().Remove);
+    if (!program->Application().MainForm() || Page() != kUninstallPage) return;
+    Screen().UninstallRun = [&] {
+      runsFor.push_back(Screen().UninstallTitle);
+      Screen().Remove->SetCaption("Close");
+      Screen().Remove->SetEnabled(true);
+      program->Application().ProcessMessages();
+      Screen().CloseAtTheEndOfARun();
+    };
+    ++strayClicks;
+    Screen().Remove->Click();
   };
   ASSERT_TRUE(Start());
+  EXPECT_GT(strayClicks, 0);
+  EXPECT_TRUE(runsFor.empty());
+  EXPECT_FALSE(Screen().Form().Closed());
+
+  strayClicks = 0;
+  Click(*Screen().Remove);
   backend.OnProcessMessages = nullptr;
-  EXPECT_EQ(runFor, kTitle);
+  EXPECT_GT(strayClicks, 0);
+  EXPECT_EQ(runsFor, std::vector<std::string>{kTitle});
+  EXPECT_TRUE(Screen().Form().Closed());
+}
+
+TEST_F(UninstallStartTest, TheWindowRefusesToCloseWhileTheUninstallRuns) {
+  WriteLog(kTitle);
+  Register();
+  ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
+  ASSERT_TRUE(Start());
+  bool closedDuringTheRun = true;
+  Screen().UninstallRun = [&] {
+    Screen().Form().Close();
+    closedDuringTheRun = Screen().Form().Closed();
+    Screen().CloseAtTheEndOfARun();
+  };
+  Click(*Screen().Remove);
+  EXPECT_FALSE(closedDuringTheRun);
   EXPECT_TRUE(Screen().Form().Closed());
 }
 
@@ -124,6 +159,29 @@ TEST_F(UninstallStartTest, WithoutAnyInformationTheButtonOnlyExits) {
 }
 
 #ifndef _WIN32
+// Only the emulation's control puts values of other types than REG_SZ.
+TEST_F(UninstallStartTest, AnExpandableUninstallStringLeadsToItsInstallation) {
+  WriteLog(kTitle);
+  const std::string belowWindows = installDir.Path().substr(platform::WindowsFolder().size());
+  platform::emulated::PutRegistryValue(platform::RegistryRoot::LocalMachine, setup::UninstallKeyPath(kTitle),
+                                       setup::kUninstallStringName, platform::kRegExpandString,
+                                       "\"%SystemRoot%" + belowWindows + "setup.exe\" " + kTitle + '\0');
+  ASSERT_TRUE(Start({"My", "Wizard", "App"}));
+  ExpectUninstallPage();
+  EXPECT_EQ(Screen().UninstallTitle, kTitle);
+  EXPECT_EQ(Screen().UninstallDir, installDir.Path());
+}
+
+TEST_F(UninstallStartTest, AnUninstallStringOfAnotherTypeReadsAsMissing) {
+  WriteLog(kTitle);
+  platform::emulated::PutRegistryValue(platform::RegistryRoot::LocalMachine, setup::UninstallKeyPath(kTitle),
+                                       setup::kUninstallStringName, platform::kRegDword, std::string(4, '\0'));
+  ASSERT_TRUE(platform::ChangeFolder(installDir.Path()));
+  ASSERT_TRUE(Start({"My", "Wizard", "App"}));
+  ExpectUninstallPage();
+  EXPECT_EQ(Screen().UninstallTitle, kTitle);
+}
+
 TEST_F(UninstallStartTest, AnErrorWhileTheWindowOpensIsShownAndEndsTheProgram) {
   WriteLog("");
   support::WriteWholeFile(installDir.Path() + "install.cfg",
@@ -148,6 +206,18 @@ TEST_F(WizardTest, AFolderOnTheCommandLineIsTheSourceButDoesNotDecideTheMode) {
   support::WriteSetupFolder(other.Path(), SmallSetup(false));
   support::WriteWholeFile(setupDir.Path() + "unrelated.txt", "");
   ASSERT_TRUE(Start({other.Path()}));
+  EXPECT_FALSE(State().UninstallMode);
+  EXPECT_EQ(State().SourceDir, other.Path());
+  EXPECT_EQ(Page(), kFolderPage);
+}
+
+// setup.exe "D:\My Setup\" reaches the program as D:\My Setup" (the C
+// runtime reads \" as a quote).
+TEST_F(WizardTest, AQuotedStartFolderIsAFolderAndNotATitle) {
+  support::TestFolder other;
+  support::WriteSetupFolder(other.Path(), SmallSetup(false));
+  const std::string asArrived = other.Path().substr(0, other.Path().size() - 1) + "\"";
+  ASSERT_TRUE(Start({asArrived}));
   EXPECT_FALSE(State().UninstallMode);
   EXPECT_EQ(State().SourceDir, other.Path());
   EXPECT_EQ(Page(), kFolderPage);

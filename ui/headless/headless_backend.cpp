@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "ui/builtin_pictures.h"
 #include "ui/form.h"
+#include "ui/picture_headers.h"
 #include "ui/progress_controls.h"
 
 namespace ui::headless {
@@ -44,12 +45,6 @@ Timer* FirstRunningTimer(Control& control) {
   return nullptr;
 }
 
-uint32_t Little(const uint8_t* bytes, int count) {
-  uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
-  return value;
-}
-
 }  // namespace
 
 Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth) {
@@ -80,20 +75,10 @@ Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth
 }
 
 Size PictureFileSize(const std::string& path) {
-  platform::File file = platform::File::Open(path, platform::OpenMode::ReadDenyWrite);
-  uint8_t header[26] = {};
-  const int64_t read = file.IsOpen() ? file.Read(header, sizeof header) : -1;
-  if (read >= 10 && (std::equal(header, header + 6, "GIF87a") || std::equal(header, header + 6, "GIF89a"))) {
-    return {static_cast<int>(Little(header + 6, 2)), static_cast<int>(Little(header + 8, 2))};
-  }
-  if (read >= 26 && header[0] == 'B' && header[1] == 'M') {
-    if (Little(header + 14, 4) == 12) {  // the old core header: 16-bit sizes
-      return {static_cast<int>(Little(header + 18, 2)), static_cast<int>(Little(header + 20, 2))};
-    }
-    const auto height = static_cast<int32_t>(Little(header + 22, 4));
-    return {static_cast<int>(Little(header + 18, 4)), height < 0 ? -height : height};
-  }
-  throw EPictureError("Unreadable picture " + path);
+  const std::optional<std::string> file = platform::ReadFileBytes(path);
+  const std::optional<Size> size = file ? PictureHeaderSize(*file) : std::nullopt;
+  if (!size) throw EPictureError("Unreadable picture " + path);
+  return *size;
 }
 
 std::unique_ptr<Peer> HeadlessBackend::CreatePeer(Control&) { return std::make_unique<HeadlessPeer>(); }

@@ -43,7 +43,8 @@ struct ScriptedAnswer {
 // line is c + c / 8 high.
 Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth);
 
-// The size stored in a BMP or GIF header; throws EPictureError otherwise.
+// The size stored in the header of a BMP, GIF, PNG or JPEG file; throws
+// EPictureError for any other file.
 Size PictureFileSize(const std::string& path);
 
 class HeadlessBackend : public Backend {
@@ -77,7 +78,7 @@ class HeadlessBackend : public Backend {
   std::function<void()> OnProcessMessages;
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
-  Size ScreenSize() override { return screen_; }
+  Rect ScreenArea() override { return {0, 0, screen_.Width, screen_.Height}; }
   Size MeasureText(const Font& font, const std::string& text, int wrapWidth) override;
   Size PictureSize(const PictureSource& source) override;
   void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }

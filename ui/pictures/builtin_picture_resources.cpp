@@ -5,10 +5,11 @@
 
 namespace ui {
 
-std::span<const uint8_t> BuiltinPictureBytes(const std::string& name) {
-  constexpr int kFirstId = 100;  // as in pictures.rc
+std::span<const uint8_t> BuiltinPictureBytes(const std::string& name, int scale) {
+  const int firstId = scale == 1 ? 100 : scale == 2 ? 200 : 0;  // as in pictures.rc
   const int index = BuiltinPictureIndex(name);
-  HRSRC resource = index < 0 ? nullptr : FindResourceA(nullptr, MAKEINTRESOURCEA(kFirstId + index), RT_RCDATA);
+  HRSRC resource =
+      index < 0 || !firstId ? nullptr : FindResourceA(nullptr, MAKEINTRESOURCEA(firstId + index), RT_RCDATA);
   HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
   if (!loaded) return {};
   return {static_cast<const uint8_t*>(LockResource(loaded)), SizeofResource(nullptr, resource)};

@@ -2,6 +2,9 @@
 """Draws the setup program's built-in pictures and writes them beside this
 script: the side panels of the wizard pages, the step check mark, the picture
 of the Uninstall button, the small background tile and the program icon.
+Each picture but the icon is drawn at its designed size and again at twice
+that size (name_2x.png, a PNG to keep the program small), which screens of
+more than 96 DPI show.
 
 The pictures are ours, drawn from shapes below; run this script again after
 changing a shape and commit the files it writes. Bitmaps that are drawn
@@ -10,6 +13,7 @@ colour, so they are drawn without smoothing against it.
 """
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = 4  # sub-samples per pixel side for smooth edges
@@ -17,9 +21,13 @@ KEY = (255, 0, 255)  # see-through colour of the transparent bitmaps
 
 
 class Canvas:
-    def __init__(self, width, height, fill=(0, 0, 0, 0)):
-        self.width, self.height = width, height
-        self.pixels = [[list(fill) for _ in range(width)] for _ in range(height)]
+    """Pixels drawn from shapes given in designed units; a canvas of scale 2
+    has twice as many pixels each way for the same shapes."""
+
+    def __init__(self, width, height, fill=(0, 0, 0, 0), scale=1):
+        self.scale = scale
+        self.width, self.height = width * scale, height * scale
+        self.pixels = [[list(fill) for _ in range(self.width)] for _ in range(self.height)]
 
     def blend(self, x, y, colour, coverage):
         """Lays colour (r, g, b[, a]) over pixel x, y by coverage 0..1."""
@@ -38,12 +46,14 @@ class Canvas:
 
     def fill(self, inside, colour, box=None, smooth=True):
         """Fills every pixel whose area lies inside the shape (a test of a
-        point); smooth pixels are covered in proportion."""
-        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        point in designed units, within box); smooth pixels are covered in
+        proportion."""
+        k = self.scale
+        x0, y0, x1, y1 = (v * k for v in box) if box else (0, 0, self.width, self.height)
         steps = SAMPLES if smooth else 1
         for y in range(max(0, int(y0)), min(self.height, int(y1) + 1)):
             for x in range(max(0, int(x0)), min(self.width, int(x1) + 1)):
-                hits = sum(inside(x + (i + 0.5) / steps, y + (j + 0.5) / steps)
+                hits = sum(inside((x + (i + 0.5) / steps) / k, (y + (j + 0.5) / steps) / k)
                            for i in range(steps) for j in range(steps))
                 if hits:
                     self.blend(x, y, colour, hits / (steps * steps))
@@ -56,6 +66,13 @@ class Canvas:
 
     def rect(self, x0, y0, x1, y1, colour, smooth=True):
         self.polygon([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], colour, smooth)
+
+    def each_pixel(self, colour_at):
+        """Paints every pixel with colour_at(x, y) of its designed place."""
+        k = self.scale
+        for y in range(self.height):
+            for x in range(self.width):
+                self.blend(x, y, colour_at(x / k, y / k), 1)
 
     def disc(self, cx, cy, radius, colour, smooth=True):
         self.fill(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius, colour,
@@ -110,6 +127,18 @@ def bmp_bytes(rows):
     return header + info + pixels
 
 
+def png_bytes(rows):
+    """A PNG of rows of (r, g, b), 8 bits a channel, rows unfiltered."""
+    height, width = len(rows), len(rows[0])
+    raw = b''.join(b'\x00' + bytes(c for pixel in row for c in pixel) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    header = struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) +
+            chunk(b'IEND', b''))
+
+
 def icon_bytes(canvases):
     """An ICO holding each canvas as a 32-bit image with alpha and mask."""
     images = []
@@ -157,13 +186,11 @@ def draw_box(c, x, y, w, h):
                (x + w * 1.08, y + h * 0.3)], mix(LID, BOX_DARK, 0.3))
 
 
-def side_panel(motif):
+def side_panel(motif, scale):
     """A night-blue panel with a few stars and the page's motif below."""
     w, h = 85, 211
-    c = Canvas(w, h)
-    for y in range(h):
-        for x in range(w):
-            c.blend(x, y, mix(NIGHT, SEA, (y / h) ** 1.3 * 0.9 + x / w * 0.1), 1)
+    c = Canvas(w, h, scale=scale)
+    c.each_pixel(lambda x, y: mix(NIGHT, SEA, (y / h) ** 1.3 * 0.9 + x / w * 0.1))
     for cx, cy, r in [(16, 28, 1.6), (60, 16, 1.2), (42, 50, 1.4), (72, 68, 1.0), (10, 86, 1.1)]:
         c.disc(cx, cy, r, (255, 255, 230, 200))
     motif(c, w / 2)
@@ -207,15 +234,15 @@ def finished(c, middle):
                (middle - 4, 163)], WHITE)
 
 
-def check_mark():
-    c = Canvas(24, 24, KEY + (255,))
+def check_mark(scale):
+    c = Canvas(24, 24, KEY + (255,), scale)
     c.polygon([(2, 12), (6, 8), (10, 12), (18, 3), (22, 7), (10, 20)], (0, 96, 0), smooth=False)
     c.polygon([(4, 12), (6, 10), (10, 14), (18, 5), (20, 7), (10, 18)], (40, 200, 40), smooth=False)
     return c.rgb_rows()
 
 
-def uninstall_picture():
-    c = Canvas(32, 32, KEY + (255,))
+def uninstall_picture(scale):
+    c = Canvas(32, 32, KEY + (255,), scale)
     c.rect(4, 16, 24, 30, BOX, smooth=False)
     c.rect(13, 16, 15, 30, BOX_DARK, smooth=False)
     c.rect(3, 12, 25, 16, LID, smooth=False)
@@ -226,11 +253,9 @@ def uninstall_picture():
     return c.rgb_rows()
 
 
-def background_tile():
-    c = Canvas(64, 64)
-    for y in range(64):
-        for x in range(64):
-            c.blend(x, y, (24, 40, 120) if ((x + y) % 32) < 16 else (18, 30, 100), 1)
+def background_tile(scale):
+    c = Canvas(64, 64, scale=scale)
+    c.each_pixel(lambda x, y: (24, 40, 120) if ((x + y) % 32) < 16 else (18, 30, 100))
     c.disc(32, 32, 5, (60, 96, 180))
     return c.rgb_rows()
 
@@ -248,18 +273,20 @@ def program_icon(size):
 
 def main():
     pictures = {
-        'welcome_side.bmp': side_panel(opened_parcel),
-        'folder_side.bmp': side_panel(folder),
-        'shortcuts_side.bmp': side_panel(shortcuts),
-        'ready_side.bmp': side_panel(closed_parcel),
-        'finished_side.bmp': side_panel(finished),
-        'check_mark.bmp': check_mark(),
-        'uninstall_button.bmp': uninstall_picture(),
-        'background.bmp': background_tile(),
+        'welcome_side': lambda k: side_panel(opened_parcel, k),
+        'folder_side': lambda k: side_panel(folder, k),
+        'shortcuts_side': lambda k: side_panel(shortcuts, k),
+        'ready_side': lambda k: side_panel(closed_parcel, k),
+        'finished_side': lambda k: side_panel(finished, k),
+        'check_mark': check_mark,
+        'uninstall_button': uninstall_picture,
+        'background': background_tile,
     }
-    for name, rows in pictures.items():
-        with open(os.path.join(HERE, name), 'wb') as f:
-            f.write(bmp_bytes(rows))
+    for name, draw in pictures.items():
+        with open(os.path.join(HERE, name + '.bmp'), 'wb') as f:
+            f.write(bmp_bytes(draw(1)))
+        with open(os.path.join(HERE, name + '_2x.png'), 'wb') as f:
+            f.write(png_bytes(draw(2)))
     with open(os.path.join(HERE, 'program.ico'), 'wb') as f:
         f.write(icon_bytes([program_icon(n) for n in (16, 32, 48)]))
 

@@ -14,6 +14,9 @@ namespace ui::win32 {
 namespace {
 
 constexpr DWORD kContainerStyle = WS_CLIPCHILDREN;
+// Sent to a window whose DPI changed (Windows 8.1 on); the headers for the
+// oldest Windows the program runs on lack it.
+constexpr UINT kDpiChanged = 0x02E0;
 
 void FillWith(HDC dc, const RECT& area, TColor color) {
   HBRUSH brush = CreateSolidBrush(ColorRef(color));
@@ -44,17 +47,44 @@ void DrawBevel(HDC dc, RECT& r, Bevel bevel, int width) {
 Button* ButtonFor(Control& root, bool wantDefault) {
   if (root.Kind() == ControlKind::Button) {
     auto& button = static_cast<Button&>(root);
-    if ((wantDefault ? button.Default() : button.Cancel()) && button.Showing() && button.Enabled()) return &button;
+    if ((wantDefault ? button.Default() : button.Cancel()) && button.Reachable()) return &button;
   }
   for (auto& child : root.Children())
     if (Button* found = ButtonFor(*child, wantDefault)) return found;
   return nullptr;
 }
 
+// Every peer below control, parents first, made again for a new DPI.
+void RescaleBelow(Control& control) {
+  for (auto& child : control.Children()) {
+    if (auto* peer = static_cast<WindowPeer*>(child->GetPeer())) peer->Rescale();
+    RescaleBelow(*child);
+  }
+}
+
+// The whole of the monitor a window lies on (or, before it shows, the one
+// the program started on), in pixels.
+RECT MonitorArea(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) {
+    info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return info.rcMonitor;
+}
+
+// A top-level window. A maximized form covers the whole of its monitor, in
+// pixels, whatever its bounds in units say, and lays itself out again when
+// the monitor's size or DPI changes.
 class FormPeer : public WindowPeer {
  public:
   FormPeer(Win32Backend& backend, Form& form) : WindowPeer(backend, form), form_(form) {
     CreateWindowFor(OwnWindowClass(), StyleFor(form.Border()), WS_EX_CONTROLPARENT | WS_EX_APPWINDOW);
+    // A window takes the DPI of the monitor it lies on: ours start on the
+    // monitor the program was started on, and are measured for it.
+    const RECT monitor = MonitorArea(StartMonitor());
+    SetWindowPos(Handle(), nullptr, monitor.left, monitor.top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetCurrentDpi(WindowDpi(Handle()));
     ShowTitle();
   }
 
@@ -69,9 +99,22 @@ class FormPeer : public WindowPeer {
       ApplyBounds();
     } else if (what == Property::Visible && form_.Visible()) {
       SetForegroundWindow(Handle());
+      // The focus and the accelerators show from the start, not only once
+      // the keyboard has been used.
+      SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     } else if (what == Property::Caption) {
       ShowTitle();
     }
+  }
+  void ApplyBounds() override {
+    if (rearranging_) return;  // the form takes the bounds the window has
+    if (!form_.Maximized()) return WindowPeer::ApplyBounds();
+    const RECT monitor = MonitorArea(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST));
+    placing_ = true;
+    SetWindowPos(Handle(), nullptr, monitor.left, monitor.top, monitor.right - monitor.left,
+                 monitor.bottom - monitor.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_ = false;
+    InvalidateRect(Handle(), nullptr, FALSE);
   }
   // A form without a caption of its own shows the application's title,
   // which is what the task bar names it by.
@@ -81,20 +124,59 @@ class FormPeer : public WindowPeer {
   }
   void Paint(HDC dc, const RECT& client) override { FillWith(dc, client, form_.Color()); }
   LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
-    if (message == WM_CLOSE) {
-      form_.Close();
-      return 0;
-    }
-    if (message == WM_COMMAND && l == 0 && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
-      // Enter and Escape, as the dialog manager reports them
-      if (Button* button = ButtonFor(form_, LOWORD(w) == IDOK)) button->Click();
-      return 0;
+    switch (message) {
+      case WM_CLOSE:
+        form_.Close();
+        return 0;
+      case WM_COMMAND:
+        if (l == 0 && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+          // Enter and Escape, as the dialog manager reports them
+          if (Button* button = ButtonFor(form_, LOWORD(w) == IDOK)) button->Click();
+          return 0;
+        }
+        break;
+      case WM_SIZE:
+        if (!placing_ && form_.Maximized() && w != SIZE_MINIMIZED) Rearrange(false);
+        break;
+      case WM_DISPLAYCHANGE:
+        if (form_.Maximized()) {
+          ApplyBounds();  // the monitor's new size
+          Rearrange(false);
+        }
+        break;
+      case kDpiChanged:
+        SetCurrentDpi(HIWORD(w));
+        RescaleBelow(form_);
+        if (!form_.Maximized()) {
+          const RECT* suggested = reinterpret_cast<const RECT*>(l);
+          SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        }
+        ApplyBounds();
+        Rearrange(true);
+        return 0;
+      default:
+        break;
     }
     return WindowPeer::HandleMessage(message, w, l);
   }
 
  private:
+  // Tells the form the size its window has, in units, so that it lays
+  // itself out again; rescaled: text measures anew.
+  void Rearrange(bool rescaled) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    Rect bounds = form_.Bounds();
+    if (form_.Maximized()) bounds = {bounds.Left, bounds.Top, Unscale(client.right), Unscale(client.bottom)};
+    rearranging_ = true;
+    form_.Rearrange(bounds, rescaled);
+    rearranging_ = false;
+  }
+
   Form& form_;
+  bool placing_ = false;      // our own SetWindowPos: its WM_SIZE is no news
+  bool rearranging_ = false;  // the form takes the window's bounds
 };
 
 class PanelPeer : public WindowPeer {
@@ -143,8 +225,9 @@ class PanelPeer : public WindowPeer {
 };
 
 // The setup screen's background, painted once into a cache for every size,
-// effect and picture, and copied from there to the window and to the
-// transparent labels on it.
+// effect, picture and DPI, and copied from there to the window and to the
+// transparent labels on it. The picture is stretched over the whole of it,
+// or tiled at its size in units, resampled from its sharpest form.
 class GradientPanelPeer : public WindowPeer {
  public:
   GradientPanelPeer(Win32Backend& backend, GradientPanel& panel) : WindowPeer(backend, panel), panel_(panel) {
@@ -162,14 +245,15 @@ class GradientPanelPeer : public WindowPeer {
 
  protected:
   void ChangedOwn(Property what) override {
-    if (what == Property::Picture) {
-      Picture picture;
-      picture_ = DecodeSource(panel_.Bitmap(), picture) ? Dib(picture) : Dib();
-    }
+    if (what == Property::Picture) LoadPicture();
     if (what == Property::Picture || what == Property::Appearance || what == Property::Bounds) {
       DropCache();
       RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
+  }
+  void Rescaled() override {
+    LoadPicture();
+    DropCache();
   }
   void Paint(HDC dc, const RECT& client) override { PaintBackground(dc, client); }
 
@@ -181,9 +265,18 @@ class GradientPanelPeer : public WindowPeer {
     cacheBitmap_ = CreateCompatibleBitmap(like, client.right, client.bottom);
     oldBitmap_ = SelectObject(cacheDc_, cacheBitmap_);
     cacheSize_ = {client.right, client.bottom};
-    PaintEffect(cacheDc_, client, panel_.BackGroundEffect(), ColorRef(panel_.ColorStart()),
-                ColorRef(panel_.ColorEnd()), picture_);
+    const TDirection effect = panel_.BackGroundEffect();
+    Dib picture;
+    if (!picture_.pixels.pixels.empty() && (effect == bdStretchImage || effect == bdTileImage)) {
+      const bool stretch = effect == bdStretchImage;
+      picture = Dib(Resampled(picture_.pixels, stretch ? client.right : Scale(picture_.units.Width),
+                              stretch ? client.bottom : Scale(picture_.units.Height)));
+    }
+    PaintEffect(cacheDc_, client, effect, ColorRef(panel_.ColorStart()), ColorRef(panel_.ColorEnd()), picture);
     return cacheDc_;
+  }
+  void LoadPicture() {
+    if (!DecodeForScreen(panel_.Bitmap(), picture_)) picture_ = {};
   }
   void DropCache() {
     if (!cacheDc_) return;
@@ -194,7 +287,7 @@ class GradientPanelPeer : public WindowPeer {
   }
 
   GradientPanel& panel_;
-  Dib picture_;
+  ScreenPicture picture_;
   HDC cacheDc_ = nullptr;
   HBITMAP cacheBitmap_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;

@@ -80,28 +80,20 @@ class ButtonPeer : public WindowPeer {
     if (what == Property::Appearance) SendMessageA(Handle(), BM_SETSTYLE, Style(), TRUE);
     if (what == Property::Picture) ApplyPicture();
   }
+  DWORD Style() const { return button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
+  void Rescaled() override { ApplyPicture(); }
 
  private:
-  DWORD Style() const { return button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
   // The picture, its bottom-left colour left out, left of the caption.
   void ApplyPicture() {
     DropImages();
-    Picture picture;
-    if (!DecodeSource(button_.Picture(), picture)) return;
-    MakeBottomLeftColourTransparent(picture);
-    Dib dib(picture);
-    images_ = ImageList_Create(Scale(picture.width), Scale(picture.height), ILC_COLOR32, 1, 0);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP scaled = CreateDib32(Scale(picture.width), Scale(picture.height), &bits);
-    HGDIOBJ old = SelectObject(memory, scaled);
-    dib.Draw(memory, {0, 0, Scale(picture.width), Scale(picture.height)});
-    SelectObject(memory, old);
-    ImageList_Add(images_, scaled, nullptr);
-    DeleteObject(scaled);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ScreenPicture picture;
+    if (!DecodeForScreen(button_.Picture(), picture)) return;
+    MakeBottomLeftColourTransparent(picture.pixels);
+    const int width = Scale(picture.units.Width), height = Scale(picture.units.Height);
+    const Dib image(Resampled(picture.pixels, width, height));
+    images_ = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
+    ImageList_Add(images_, image.Handle(), nullptr);
     BUTTON_IMAGELIST list{images_, {Scale(2), 0, Scale(2), 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
     SendMessageA(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
   }
@@ -184,6 +176,11 @@ class ListViewPeer : public WindowPeer {
   void ChangedOwn(Property what) override {
     if (what == Property::Appearance) ApplyAppearance();
     if (what == Property::Items) Sync();
+  }
+  void Rescaled() override {
+    int index = 0;
+    for (const ListColumn& column : list_.Columns())
+      SendMessageA(Handle(), LVM_SETCOLUMNWIDTH, index++, Scale(column.Width));
   }
 
  private:
@@ -334,7 +331,9 @@ class TimerPeer : public WindowPeer {
   Timer& timer_;
 };
 
-// A still picture or an animated GIF over its parent's background.
+// A still picture or an animated GIF over its parent's background, drawn
+// from its sharpest form resampled to the pixels it covers at the current
+// DPI.
 class PicturePeer : public WindowPeer {
  public:
   PicturePeer(Win32Backend& backend, PictureControl& control) : WindowPeer(backend, control), control_(control) {
@@ -347,16 +346,22 @@ class PicturePeer : public WindowPeer {
     if (what == Property::Picture || what == Property::Appearance) Load();
     if (what == Property::Picture || what == Property::Appearance || what == Property::Visible) Animate();
   }
+  void Rescaled() override { Load(); }
   void Paint(HDC dc, const RECT& client) override {
     PaintParentBackground(dc, client);
-    if (frames_.empty()) return;
-    const Dib& frame = frames_[frame_ % frames_.size()];
-    RECT place = Stretched() ? client : RECT{0, 0, Scale(frame.Width()), Scale(frame.Height())};
-    frame.Draw(dc, place);
+    if (pictures_.empty()) return;
+    const SIZE drawn = Stretched() ? SIZE{client.right, client.bottom} : SIZE{Scale(units_.Width), Scale(units_.Height)};
+    if (drawn.cx <= 0 || drawn.cy <= 0) return;
+    if (frames_.empty() || drawn.cx != drawnSize_.cx || drawn.cy != drawnSize_.cy) {
+      frames_.clear();
+      for (const Picture& picture : pictures_) frames_.emplace_back(Resampled(picture, drawn.cx, drawn.cy));
+      drawnSize_ = drawn;
+    }
+    frames_[frame_ % frames_.size()].Draw(dc, {0, 0, drawn.cx, drawn.cy});
   }
   LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
-    if (message == WM_TIMER && !frames_.empty()) {
-      frame_ = (frame_ + 1) % frames_.size();
+    if (message == WM_TIMER && !pictures_.empty()) {
+      frame_ = (frame_ + 1) % pictures_.size();
       InvalidateRect(Handle(), nullptr, FALSE);
       SetTimer(Handle(), 1, static_cast<UINT>(delays_[frame_]), nullptr);
       return 0;
@@ -372,31 +377,38 @@ class PicturePeer : public WindowPeer {
     return control_.Kind() == ControlKind::Picture && static_cast<const ui::Picture&>(control_).Transparent();
   }
   void Load() {
+    pictures_.clear();
     frames_.clear();
     delays_.clear();
     frame_ = 0;
     const PictureSource& source = control_.Source();
     Animation animation;
+    ScreenPicture still;
     if (control_.Kind() == ControlKind::GifView && source.from == PictureSource::From::File &&
         LoadAnimation(source.name, animation)) {
-      for (const Picture& frame : animation.frames) frames_.emplace_back(frame);
+      pictures_ = std::move(animation.frames);
       delays_ = animation.delaysMs;
-    } else if (Picture picture; DecodeSource(source, picture)) {
-      if (TransparentColour()) MakeBottomLeftColourTransparent(picture);
-      frames_.emplace_back(picture);
+      units_ = {animation.width, animation.height};
+    } else if (DecodeForScreen(source, still)) {
+      if (TransparentColour()) MakeBottomLeftColourTransparent(still.pixels);
+      pictures_.push_back(std::move(still.pixels));
       delays_.push_back(0);
+      units_ = still.units;
     }
     InvalidateRect(Handle(), nullptr, FALSE);
   }
   void Animate() {
     KillTimer(Handle(), 1);
     const bool animate = control_.Kind() == ControlKind::GifView && static_cast<GifView&>(control_).Animate();
-    if (animate && frames_.size() > 1 && control_.Visible())
+    if (animate && pictures_.size() > 1 && control_.Visible())
       SetTimer(Handle(), 1, static_cast<UINT>(delays_[frame_]), nullptr);
   }
 
   PictureControl& control_;
-  std::vector<Dib> frames_;
+  std::vector<Picture> pictures_;  // each frame's pixels as decoded
+  Size units_;                     // the picture's size in units
+  std::vector<Dib> frames_;        // each frame at drawnSize_
+  SIZE drawnSize_{0, 0};
   std::vector<int> delays_;
   size_t frame_ = 0;
 };
@@ -413,25 +425,30 @@ class FolderEditPeer : public WindowPeer {
     browse_ = CreateWindowExA(0, WC_BUTTONA, "...", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                               Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                               GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-    SendMessageA(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    ShareFont();
     Layout();
     ChangedOwn(Property::Text);
   }
+  void Focus() override { SetFocus(text_); }
 
  protected:
   void ChangedOwn(Property what) override {
     if (what == Property::Bounds) Layout();
-    if (what == Property::Hint) SetWindowHint(browse_, edit_.ButtonHint());
-    if (what == Property::Font) {
-      SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
-      SendMessageA(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    if (what == Property::Hint) {
+      SetWindowHint(browse_, edit_.ButtonHint());
+      SetAccessibleName(browse_, edit_.ButtonHint());
     }
+    if (what == Property::AccessibleName) SetAccessibleName(text_, edit_.AccessibleName());
+    if (what == Property::Font) ShareFont();
     if (what == Property::Text && !typing_) {
       updating_ = true;
       SetWindowTextA(text_, edit_.Text().c_str());
       updating_ = false;
     }
+  }
+  void Rescaled() override {
+    ShareFont();
+    Layout();
   }
   void Paint(HDC dc, const RECT& client) override { PaintParentBackground(dc, client); }
   LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
@@ -451,6 +468,11 @@ class FolderEditPeer : public WindowPeer {
   }
 
  private:
+  // The edit and the button use the font of the control, made anew with it.
+  void ShareFont() {
+    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    SendMessageA(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+  }
   void Layout() {
     RECT client;
     GetClientRect(Handle(), &client);

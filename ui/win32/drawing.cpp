@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "ui/builtin_picture_data.h"
+#include "ui/picture_scaling.h"
+#include "ui/win32/window_peer.h"
 
 namespace ui::win32 {
 namespace {
@@ -43,6 +45,23 @@ bool DecodeSource(const PictureSource& source, Picture& picture) {
     case PictureSource::From::Builtin: return LoadPicture(BuiltinPictureBytes(source.name), picture);
     default: return false;
   }
+}
+
+bool DecodeForScreen(const PictureSource& source, ScreenPicture& picture) {
+  constexpr int kLarger = 2;
+  if (source.from == PictureSource::From::Builtin && CurrentDpi() > 96 &&
+      LoadPicture(BuiltinPictureBytes(source.name, kLarger), picture.pixels)) {
+    picture.units = {picture.pixels.width / kLarger, picture.pixels.height / kLarger};
+    return true;
+  }
+  if (!DecodeSource(source, picture.pixels)) return false;
+  picture.units = {picture.pixels.width, picture.pixels.height};
+  return true;
+}
+
+Picture Resampled(const Picture& picture, int width, int height) {
+  if (picture.width == width && picture.height == height) return picture;
+  return {width, height, ResamplePixels(picture.pixels, {picture.width, picture.height}, {width, height})};
 }
 
 HBITMAP CreateDib32(int width, int height, void** bits) {

@@ -10,8 +10,21 @@
 
 namespace ui::win32 {
 
-// Decodes a picture file or built-in picture; false when it cannot be read.
+// Decodes a picture file or built-in picture (at its designed size); false
+// when it cannot be read.
 bool DecodeSource(const PictureSource& source, Picture& picture);
+
+// A picture decoded to be drawn at the current DPI: the pixels of its
+// sharpest form (a built-in picture's larger rendering on a screen of more
+// than 96 DPI) and its size in units (a file's pixels count as units).
+struct ScreenPicture {
+  Picture pixels;
+  Size units;
+};
+bool DecodeForScreen(const PictureSource& source, ScreenPicture& picture);
+
+// picture drawn anew at width x height pixels (see ui/picture_scaling.h).
+Picture Resampled(const Picture& picture, int width, int height);
 
 // A top-down 32-bit DIB section of width x height; its pixels at *bits.
 HBITMAP CreateDib32(int width, int height, void** bits);
@@ -30,7 +43,9 @@ class Dib {
   bool Empty() const { return bitmap_ == nullptr; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Draws the picture into dest, stretched to its size, blending by alpha.
+  HBITMAP Handle() const { return bitmap_; }
+  // Draws the picture into dest, blending by alpha; a dest of another size
+  // than the picture's stretches it coarsely: resample first.
   void Draw(HDC dc, const RECT& dest) const;
   // Repeats the picture from area's top-left corner until area is covered.
   void Tile(HDC dc, const RECT& area) const;

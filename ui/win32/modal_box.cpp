@@ -21,11 +21,15 @@ struct BoxState {
   bool done = false;
 };
 
-void Finish(HWND window, BoxState& state, int answer) {
+void Finish(BoxState& state, int answer) {
   if (answer >= 0 && state.edit) {
     char text[1024] = "";
     GetWindowTextA(state.edit, text, sizeof text);
-    state.box->input = text;
+    try {
+      state.box->input = text;
+    } catch (...) {
+      answer = -1;  // no exception crosses Windows' frames: the box counts as closed
+    }
   }
   state.answer = answer;
   state.done = true;
@@ -35,16 +39,19 @@ LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (state && message == WM_COMMAND && HIWORD(w) == BN_CLICKED) {
     const int id = LOWORD(w);
-    if (id >= kFirstButtonId) Finish(window, *state, id - kFirstButtonId);
-    if (id == IDOK) Finish(window, *state, 0);   // Enter
-    if (id == IDCANCEL) Finish(window, *state, -1);  // Escape
+    if (id >= kFirstButtonId) Finish(*state, id - kFirstButtonId);
+    if (id == IDOK) Finish(*state, 0);   // Enter
+    if (id == IDCANCEL) Finish(*state, -1);  // Escape
     return 0;
   }
   if (state && message == WM_CLOSE) {
-    Finish(window, *state, -1);
+    Finish(*state, -1);
     return 0;
   }
-  if (message == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  if (message == WM_CTLCOLORSTATIC) {
+    SetBkColor(reinterpret_cast<HDC>(w), GetSysColor(COLOR_BTNFACE));  // the text's own background too
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
   return DefWindowProcA(window, message, w, l);
 }
 
@@ -71,6 +78,19 @@ HWND Child(HWND parent, const char* className, const std::string& text, DWORD st
   return child;
 }
 
+// The work area of the monitor that shows owner (or, without one, the
+// mouse pointer): where a box belongs.
+RECT WorkAreaFor(HWND owner) {
+  POINT pointer{0, 0};
+  GetCursorPos(&pointer);
+  HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                           : MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) SystemParametersInfoA(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  return info.rcWork;
+}
+
 }  // namespace
 
 int RunModalBox(HWND owner, ModalBox& box) {
@@ -94,10 +114,14 @@ int RunModalBox(HWND owner, ModalBox& box) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const RECT area = WorkAreaFor(owner);
   HWND window = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, box.caption.c_str(), style,
-                                (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+                                (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, width,
+                                height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!window) {
+    DeleteObject(font);
+    return -1;  // as if closed; the owner was never disabled
+  }
   BoxState state{&box};
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
 
@@ -117,7 +141,14 @@ int RunModalBox(HWND owner, ModalBox& box) {
   SetForegroundWindow(window);
   SetFocus(state.edit ? state.edit : GetDlgItem(window, kFirstButtonId));
   MSG msg;
-  while (!state.done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (!state.done) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is asked to end: the box goes as if closed, and the
+      // loop that owns the request hears it.
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
     if (IsDialogMessageA(window, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);

@@ -5,7 +5,11 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <utility>
+
+#include "platform/files.h"
 #include "ui/form.h"
+#include "ui/picture_headers.h"
 #include "ui/win32/drawing.h"
 #include "ui/win32/modal_box.h"
 #include "ui/win32/peers.h"
@@ -54,7 +58,7 @@ std::string TypedFolder(const std::string& typed, const std::string& selected) {
 // the choice stands); any other OK goes on as usual.
 LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
   auto* state = reinterpret_cast<BrowseState*>(data);
-  if (message == WM_COMMAND && LOWORD(w) == IDOK) {
+  if (message == WM_COMMAND && LOWORD(w) == IDOK) try {
     char text[MAX_PATH] = "";
     GetWindowTextA(FindWindowExA(dialog, nullptr, WC_EDITA, nullptr), text, sizeof text);
     const std::string folder = *text ? TypedFolder(text, state->selected) : "";
@@ -66,6 +70,8 @@ LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPAR
       }
       return 0;
     }
+  } catch (...) {
+    return 0;  // no exception crosses the shell's frames; the dialog stays open
   }
   return DefSubclassProc(dialog, message, w, l);
 }
@@ -77,7 +83,11 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
     SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(state->selected.c_str()));
   } else if (message == BFFM_SELCHANGED) {
     char path[MAX_PATH] = "";
-    if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
+    try {
+      if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
+    } catch (...) {
+      // no exception crosses the shell's frames; the selection stays as it was
+    }
   }
   return 0;
 }
@@ -99,10 +109,13 @@ std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& control) {
   return MakeControlPeer(*this, control);
 }
 
-Size Win32Backend::ScreenSize() {
-  RECT area;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  return {Unscale(area.right - area.left), Unscale(area.bottom - area.top)};
+Rect Win32Backend::ScreenArea() {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(StartMonitor(), &info))
+    info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const RECT& area = info.rcMonitor;
+  return {Unscale(area.left), Unscale(area.top), Unscale(area.right - area.left), Unscale(area.bottom - area.top)};
 }
 
 Size Win32Backend::MeasureText(const Font& font, const std::string& text, int wrapWidth) {
@@ -121,8 +134,11 @@ Size Win32Backend::MeasureText(const Font& font, const std::string& text, int wr
 
 Size Win32Backend::PictureSize(const PictureSource& source) {
   if (source.from == PictureSource::From::File) {
+    // Only the kinds the headless backend knows too, though WIC reads more.
+    const std::optional<std::string> file = platform::ReadFileBytes(source.name);
     Animation animation;
-    if (!LoadAnimation(source.name, animation)) throw EPictureError("Unreadable picture " + source.name);
+    if (!file || !PictureHeaderSize(*file) || !LoadAnimation(source.name, animation))
+      throw EPictureError("Unreadable picture " + source.name);
     return {animation.width, animation.height};
   }
   Picture picture;
@@ -130,7 +146,16 @@ Size Win32Backend::PictureSize(const PictureSource& source) {
   return {picture.width, picture.height};
 }
 
+void Win32Backend::KeepException(std::exception_ptr error) {
+  if (!kept_) kept_ = std::move(error);
+}
+
+void Win32Backend::ThrowKeptException() {
+  if (kept_) std::rethrow_exception(std::exchange(kept_, nullptr));
+}
+
 void Win32Backend::ProcessMessages() {
+  ThrowKeptException();  // caught in a modal loop of Windows meanwhile
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -138,11 +163,13 @@ void Win32Backend::ProcessMessages() {
       return;
     }
     Dispatch(msg);
+    ThrowKeptException();
   }
 }
 
 void Win32Backend::RunMessageLoop(Application& application) {
   MSG msg;
+  ThrowKeptException();
   while (!application.Finished()) {
     // Waits at most a little while, so that a termination asked for outside
     // any message is seen.
@@ -150,6 +177,7 @@ void Win32Backend::RunMessageLoop(Application& application) {
     while (!application.Finished() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return;
       Dispatch(msg);
+      ThrowKeptException();
     }
   }
 }

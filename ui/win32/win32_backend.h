@@ -6,6 +6,7 @@
 //   return wizard::RunSetupProgram(backend, ...);
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,7 @@ class Win32Backend : public Backend {
   ~Win32Backend() override;
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
-  Size ScreenSize() override;
+  Rect ScreenArea() override;
   Size MeasureText(const Font& font, const std::string& text, int wrapWidth) override;
   Size PictureSize(const PictureSource& source) override;
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
@@ -32,9 +33,16 @@ class Win32Backend : public Backend {
   bool BrowseForFolder(const std::string& title, std::string& folder) override;
 
   const std::string& ApplicationTitle() const { return title_; }
+  // An exception a window procedure caught; the message loop that
+  // dispatched the message throws it again, as if the handler had been
+  // called directly.
+  void KeepException(std::exception_ptr error);
 
  private:
+  void ThrowKeptException();
+
   std::string title_;
+  std::exception_ptr kept_;
   bool comReady_ = false;
 };
 

@@ -2,6 +2,9 @@
 #include "ui/win32/window_peer.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
 
 #include "ui/win32/win32_backend.h"
 
@@ -11,14 +14,20 @@ namespace {
 const char kPeerProperty[] = "TolvanePeer";
 const char kNameProperty[] = "TolvaneName";  // a global atom: drivers read it from outside
 
-int ScreenDpi() {
-  static const int dpi = [] {
-    HDC screen = GetDC(nullptr);
-    int value = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return value > 0 ? value : 96;
-  }();
-  return dpi;
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int value = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return value > 0 ? value : 96;
+}
+
+int currentDpi = 0;  // 0: not known yet, the system's
+
+// Functions of newer Windows, looked up in the user32 the program has
+// loaded anyway, so that it still starts where they are missing.
+template <class Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
 }
 
 // One tooltip window shows the hints of every control.
@@ -30,8 +39,38 @@ HWND HintWindow() {
 
 }  // namespace
 
-int Scale(int units) { return MulDiv(units, ScreenDpi(), 96); }
-int Unscale(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
+int CurrentDpi() {
+  if (!currentDpi) currentDpi = SystemDpi();
+  return currentDpi;
+}
+
+void SetCurrentDpi(int dpi) { currentDpi = dpi > 0 ? dpi : SystemDpi(); }
+
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : SystemDpi();
+}
+
+HMONITOR StartMonitor() {
+  static const HMONITOR monitor = [] {
+    POINT pointer{0, 0};
+    GetCursorPos(&pointer);
+    return MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+  }();
+  return monitor;
+}
+
+void AdjustFrame(RECT& client, DWORD style, DWORD exStyle) {
+  using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+  if (!adjustForDpi || !adjustForDpi(&client, style, FALSE, exStyle, CurrentDpi()))
+    AdjustWindowRectEx(&client, style, FALSE, exStyle);
+}
+
+int Scale(int units) { return MulDiv(units, CurrentDpi(), 96); }
+int Unscale(int pixels) { return MulDiv(pixels, 96, CurrentDpi()); }
 
 COLORREF ColorRef(TColor color) {
   if (color < 0) return GetSysColor(color & 0xFF);  // 0x80000000 + system colour index
@@ -125,6 +164,7 @@ void WindowPeer::CreateWindowFor(const char* className, DWORD style, DWORD exSty
   HWND parentWindow = parentPeer ? parentPeer->Handle() : nullptr;
   if (parentWindow) style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (control_.Visible()) style |= WS_VISIBLE;
+  if (!control_.Enabled()) style |= WS_DISABLED;
   const bool own = lstrcmpA(className, OwnWindowClass()) == 0;
   HMENU id = parentWindow ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   const Rect& r = control_.Bounds();
@@ -166,6 +206,7 @@ void WindowPeer::Changed(Property what) {
   if (!window_) return;
   BindName();
   switch (what) {
+    case Property::AccessibleName: SetAccessibleName(window_, control_.AccessibleName()); break;
     case Property::Bounds: ApplyBounds(); break;
     case Property::Visible: ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
     case Property::Enabled: EnableWindow(window_, control_.Enabled()); break;
@@ -188,12 +229,24 @@ void WindowPeer::Repaint() {
   if (window_) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void WindowPeer::Focus() {
+  if (window_) SetFocus(window_);
+}
+
+void WindowPeer::Rescale() {
+  if (!window_) return;
+  ApplyFont();
+  ApplyBounds();
+  Rescaled();
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
 void WindowPeer::ApplyBounds() {
   const Rect& r = control_.Bounds();
   RECT place{Scale(r.Left), Scale(r.Top), Scale(r.Right()), Scale(r.Bottom())};
   if (!GetParent(window_)) {
-    AdjustWindowRectEx(&place, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+    AdjustFrame(place, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)),
+                static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
   }
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -219,6 +272,23 @@ void SetWindowHint(HWND window, const std::string& hint) {
   if (!text.empty()) SendMessageA(HintWindow(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void SetAccessibleName(HWND window, const std::string& name) {
+  // Direct annotation of the accessibility layer (oleacc's AccPropServices,
+  // made through COM; nothing is linked for it). Where it is missing, the
+  // window keeps the name its text gives it.
+  static const CLSID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+  static const IID kAccPropServicesInterface = {
+      0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+  static const MSAAPROPID kNameProperty = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
+                              reinterpret_cast<void**>(&services))))
+    return;
+  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, kNameProperty, wide.c_str());
+  services->Release();
+}
 
 HBRUSH WindowPeer::ControlColor(HDC dc) {
   // A child's background is the colour of the control it stands on.
@@ -294,9 +364,17 @@ LRESULT WindowPeer::HandleMessage(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window_, message, w, l);
 }
 
+// No exception may cross Windows' own frames: it is kept and thrown again
+// where our message loop dispatched the message.
 LRESULT CALLBACK WindowPeer::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (WindowPeer* peer = FromHandle(window)) return peer->HandleMessage(message, w, l);
-  return DefWindowProcA(window, message, w, l);
+  WindowPeer* peer = FromHandle(window);
+  if (!peer) return DefWindowProcA(window, message, w, l);
+  try {
+    return peer->HandleMessage(message, w, l);
+  } catch (...) {
+    peer->GetBackend().KeepException(std::current_exception());
+    return 0;
+  }
 }
 
 }  // namespace ui::win32

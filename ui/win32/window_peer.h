@@ -16,11 +16,26 @@ namespace ui::win32 {
 
 class Win32Backend;
 
-// Device pixels from 96-DPI units at the screen's DPI, and back.
+// The DPI our windows are shown at: the one of the monitor the program
+// started on, as the setup's own windows have it (GetDpiForWindow, where
+// Windows has it), and after a change the new one. Every window of ours lies
+// on that monitor: the dialogs are centred over the screen.
+int CurrentDpi();
+void SetCurrentDpi(int dpi);
+// The DPI window is shown at: its own where Windows tells (Windows 10 from
+// 1607 on), else the system's.
+int WindowDpi(HWND window);
+// The monitor the program started on: the one under the mouse pointer, where
+// the person started it.
+HMONITOR StartMonitor();
+// A top-level window's frame around client for style, at the current DPI.
+void AdjustFrame(RECT& client, DWORD style, DWORD exStyle);
+
+// Device pixels from 96-DPI units at the current DPI, and back.
 int Scale(int units);
 int Unscale(int pixels);
 COLORREF ColorRef(TColor color);
-// A font of the control layer at the screen's DPI; the caller deletes it.
+// A font of the control layer at the current DPI; the caller deletes it.
 HFONT CreateScaledFont(const Font& font);
 
 // A solid brush, deleted with the object.
@@ -45,6 +60,10 @@ class WindowPeer : public Peer {
 
   void Changed(Property what) override;
   void Repaint() override;
+  void Focus() override;
+  // The current DPI changed: font, place and size, and what the kind
+  // scales itself, are made again for it.
+  void Rescale();
 
   HWND Handle() const { return window_; }
   Control& GetControl() const { return control_; }
@@ -73,6 +92,8 @@ class WindowPeer : public Peer {
   // A property this kind shows itself; the base handles the shared ones.
   virtual void ChangedOwn(Property what) {}
   virtual void ApplyBounds();
+  // What a kind scales beyond its font, place and size, after a DPI change.
+  virtual void Rescaled() {}
   // Paints the parent's background into dc at this window's place.
   void PaintParentBackground(HDC dc, const RECT& client);
   HFONT FontHandle() const { return font_; }
@@ -97,6 +118,9 @@ class WindowPeer : public Peer {
 
 // Shows hint when the mouse rests on window; an empty hint removes it.
 void SetWindowHint(HWND window, const std::string& hint);
+// Tells screen readers the name of window, whose window text is its
+// content (an edit, a list) or says little (a "..." button).
+void SetAccessibleName(HWND window, const std::string& name);
 // Our window class, registered on first use.
 const char* OwnWindowClass();
 // A control id no two children share (100 up, clear of IDOK and IDCANCEL).

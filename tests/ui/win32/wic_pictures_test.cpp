@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_files.h"
 #include "tests/support/test_folder.h"
 #include "ui/builtin_picture_data.h"
+#include "ui/picture_headers.h"
 #include "ui/win32/wic_pictures.h"
 
 namespace {
@@ -69,6 +71,35 @@ TEST_F(WicPictures, UnreadableDataIsRefused) {
   EXPECT_FALSE(ui::win32::LoadPicture(std::span<const uint8_t>(junk), picture));
   Animation animation;
   EXPECT_FALSE(ui::win32::LoadAnimation("Z:\\no\\such\\picture.gif", animation));
+}
+
+// A PNG or JPEG logo shows on this backend as on the headless one: both give
+// the size the file's header names.
+TEST_F(WicPictures, PngAndJpegLogosDecodeToTheSizeTheirHeadersGive) {
+  support::TestFolder folder;
+  const struct {
+    const char* name;
+    std::string bytes;
+    uint32_t pixel;
+  } cases[] = {
+      {"logo.png", support::FileBytes(support::kPngPicture), 0xFFC82828},
+      {"logo.jpg", support::FileBytes(support::kJpegPicture), 0xFF808080},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::WriteWholeFile(folder.Path() + c.name, c.bytes);
+    Animation animation;
+    ASSERT_TRUE(ui::win32::LoadAnimation(folder.Path() + c.name, animation));
+    const auto header = ui::PictureHeaderSize(c.bytes);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(animation.width, header->Width);
+    EXPECT_EQ(animation.height, header->Height);
+    ASSERT_EQ(animation.frames.size(), 1u);
+    const uint32_t pixel = animation.frames[0].pixels[0];
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((c.pixel >> shift) & 0xFF), 2);
+    }
+  }
 }
 
 }  // namespace
