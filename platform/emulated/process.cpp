@@ -41,9 +41,9 @@ std::optional<std::string> HostProgram(const std::string& program) {
   return std::nullopt;
 }
 
-std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments) {
-  std::vector<std::string> words = emulated::SplitArguments(arguments);
-  words.insert(words.begin(), hostProgram);
+// Starts words[0] with words as its argv in the sandbox's current folder
+// and waits; searchPath looks a bare name up on the PATH.
+std::optional<int> Spawn(std::vector<std::string> words, bool searchPath) {
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -52,14 +52,23 @@ std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::
   posix_spawn_file_actions_init(&actions);
   if (auto folder = emulated::HostPath(CurrentFolder())) posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
   pid_t child;
-  int error = posix_spawn(&child, hostProgram.c_str(), &actions, nullptr, argv.data(), environ);
+  int error = searchPath ? posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ)
+                         : posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return std::nullopt;
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   // A program ended by a signal reads as Windows reads a crashed one: not 0.
-  return WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status)) : kEndedBySignal;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : static_cast<int>(kEndedBySignal);
+}
+
+std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments) {
+  std::vector<std::string> words = emulated::SplitArguments(arguments);
+  words.insert(words.begin(), hostProgram);
+  const std::optional<int> exitCode = Spawn(std::move(words), false);
+  if (!exitCode) return std::nullopt;
+  return static_cast<uint32_t>(*exitCode);
 }
 
 }  // namespace
@@ -83,6 +92,11 @@ bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
   return RunProcessForExitCode(commandLine, showCommand).has_value();
 }
 
-std::string RunningProgramPath() { return ""; }
+std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  return Spawn(words, true);
+}
+
+std::string RunningProgramPath() { return emulated::Sandbox().runningProgram; }
 
 }  // namespace platform

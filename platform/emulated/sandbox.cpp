@@ -32,6 +32,7 @@ void ResetToHost(SandboxState& state) {
   state.currentFolder = PathFromHost(HostCurrentDirectory());
   state.windowsFolder = kDefaultWindowsFolder;
   state.startHostPrograms = true;
+  state.runningProgram.clear();
 }
 
 // Windows drops trailing dots and blanks from names ("file." is "file").
@@ -86,6 +87,8 @@ void ClearFreeBytes(char letter) { Sandbox().freeBytes.erase(DriveKey(letter)); 
 void SetWindowsFolder(const std::string& windowsPath) { Sandbox().windowsFolder = windowsPath; }
 
 void StartHostPrograms(bool start) { Sandbox().startHostPrograms = start; }
+
+void SetRunningProgram(const std::string& windowsPath) { Sandbox().runningProgram = windowsPath; }
 
 void UseHostFileSystem() { ResetToHost(Sandbox()); }
 

@@ -35,7 +35,7 @@ void SetWindowsFolder(const std::string& windowsPath);
 
 // The default state: Z: is "/", no other drive, the current folder is the
 // host's current directory, the Windows folder is C:\WINDOWS, no free-space
-// overrides, host programs start.
+// overrides, host programs start, no running program's file.
 void UseHostFileSystem();
 
 // The host path a Windows path stands for; nullopt when the drive is not
@@ -69,6 +69,10 @@ std::string RegistryFile();
 // Whether RunProcessAndWait starts host executables (the default) or only
 // records the request and reports the program as not started.
 void StartHostPrograms(bool start);
+
+// Names the file RunningProgramPath reports (a Windows path), such as a
+// setup program the test built; empty (the default) reports none.
+void SetRunningProgram(const std::string& windowsPath);
 
 // Fixes what CurrentLocalTime reports; nullopt gives the host's time again.
 void FixLocalTime(std::optional<LocalTime> time);

@@ -13,6 +13,7 @@ struct SandboxState {
   std::string currentFolder;            // absolute Windows path
   std::string windowsFolder;            // absolute Windows path
   bool startHostPrograms = true;        // RunProcessAndWait may start host executables
+  std::string runningProgram;           // what RunningProgramPath reports
 };
 
 // The state, in the UseHostFileSystem form until a program changes it.

@@ -11,16 +11,17 @@
 
 namespace platform {
 
-std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
-  STARTUPINFOA startup{};
+namespace {
+
+// Starts commandLine and waits for its end; its exit code, or nullopt when
+// it cannot be started.
+std::optional<uint32_t> StartAndWait(const std::string& commandLine, DWORD creationFlags, STARTUPINFOA& startup) {
   startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = static_cast<WORD>(showCommand);
   PROCESS_INFORMATION process{};
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');  // CreateProcessA may write into the command line
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                      nullptr, nullptr, &startup, &process))
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, creationFlags, nullptr, nullptr, &startup,
+                      &process))
     return std::nullopt;
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 0;
@@ -30,8 +31,46 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
   return exitCode;
 }
 
+// One argument as the C runtime's parser reads it back: quoted when it
+// holds blanks or quotes, backslashes before a quote doubled.
+std::string QuotedArgument(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
+  STARTUPINFOA startup{};
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(showCommand);
+  return StartAndWait(commandLine, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, startup);
+}
+
 bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
   return RunProcessForExitCode(commandLine, showCommand).has_value();
+}
+
+std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  std::string commandLine;
+  for (const std::string& word : words) commandLine += (commandLine.empty() ? "" : " ") + QuotedArgument(word);
+  STARTUPINFOA startup{};
+  const std::optional<uint32_t> exitCode = StartAndWait(commandLine, 0, startup);
+  if (!exitCode) return std::nullopt;
+  return static_cast<int>(*exitCode);
 }
 
 std::string RunningProgramPath() {
