@@ -96,7 +96,7 @@ std::string EncodeIndex(PartIndex& index) {
   out.append(padding, '\0');
   const platform::Sha256Digest sum = DigestOf(out, out.size());
   out.append(reinterpret_cast<const char*>(sum.data()), sum.size());
-  Put32(out, static_cast<uint32_t>(out.size() + 12));
+  Put32(out, static_cast<uint32_t>(body + padding + kIndexTrailerSize));
   Put32(out, 0);
   out.append(kTrailerSignature, sizeof kTrailerSignature);
   return out;

@@ -195,17 +195,29 @@ void SetupParts::Place(const std::string& name, const std::string& target) {
   CopyChecked(*source, target, &part);
 }
 
+void SetupParts::CheckPart(const PartRecord& part) {
+  if (platform::SameTextAscii(part.name, kProgramPartName)) return PlaceProgram("");
+  std::unique_ptr<platform::TStream> source = OpenPart(part);
+  CopyChecked(*source, "", &part);
+}
+
 void SetupParts::CheckUnread() {
   if (!Checked()) return;
+  for (const PartRecord& part : index_->parts)
+    if (!checked_.count(Key(part.name))) CheckPart(part);
+}
+
+std::vector<std::string> SetupParts::DamagedParts() {
+  std::vector<std::string> damaged;
+  if (!Checked()) return damaged;
   for (const PartRecord& part : index_->parts) {
-    if (checked_.count(Key(part.name))) continue;
-    if (platform::SameTextAscii(part.name, kProgramPartName)) {
-      PlaceProgram("");
-    } else {
-      std::unique_ptr<platform::TStream> source = OpenPart(part);
-      CopyChecked(*source, "", &part);
+    try {
+      CheckPart(part);
+    } catch (const EDamagedSetup&) {
+      damaged.push_back(part.name);
     }
   }
+  return damaged;
 }
 
 std::unique_ptr<platform::TStream> SetupParts::OpenSegment(const std::string& path) {

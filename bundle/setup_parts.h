@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bundle/part_index.h"
 #include "bundle/program_layout.h"
@@ -71,6 +72,9 @@ class SetupParts : public segment::SegmentStore {
   // Every recorded part that no one has read yet, checked now; a segment
   // the set did not need is still one of the setup's files.
   void CheckUnread();
+  // The names of the recorded parts that differ from their records or are
+  // missing, all of them checked now; empty when every one matches.
+  std::vector<std::string> DamagedParts();
 
   // The segment store: segments named by their file name.
   std::unique_ptr<platform::TStream> OpenSegment(const std::string& path) override;
@@ -80,6 +84,7 @@ class SetupParts : public segment::SegmentStore {
   SetupParts(std::string sourceDir, std::optional<AppendedIndex> found, std::string programPath);
 
   const PartRecord& RecordOf(const std::string& name) const;
+  void CheckPart(const PartRecord& part);
   std::unique_ptr<platform::TStream> OpenPart(const PartRecord& part);
   // Copies source into target (nothing when target is empty), checking it
   // against part when given; patches laid over the bytes first.
