@@ -15,7 +15,7 @@ namespace segment {
 struct SetFile {
   std::string sourcePath;  // the file to pack
   std::string storedName;  // the entry's name in its archive
-  std::optional<uint32_t> fileDate;  // the entry's DOS date-time; the file's own when unset
+  std::optional<uint32_t> fileDate = std::nullopt;  // the entry's DOS date-time; the file's own when unset
 };
 
 struct SetArchive {
