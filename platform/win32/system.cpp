@@ -66,7 +66,10 @@ bool RunProcessAndWait(const std::string& commandLine, int showCommand) {
 std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
   if (words.empty()) return std::nullopt;
   std::string commandLine;
-  for (const std::string& word : words) commandLine += (commandLine.empty() ? "" : " ") + QuotedArgument(word);
+  for (const std::string& word : words) {
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += QuotedArgument(word);
+  }
   STARTUPINFOA startup{};
   const std::optional<uint32_t> exitCode = StartAndWait(commandLine, 0, startup);
   if (!exitCode) return std::nullopt;

@@ -121,3 +121,38 @@ uninstall_quietly() {
   # shellcheck disable=SC2086 # the words after the program, as a command line splits them
   run_setup 0 "$folder" "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} "$@"
 }
+
+# --- The prefix's account, in the form of tolvane-pack try ------------------
+# The Windows path of a path below drive_c given as ./relative.
+c_path() { local path="C:${1#.}"; echo "${path//\//\\}"; }
+# section HEADING LINES: the heading, then the lines indented, sorted.
+section() {
+  echo "$1"
+  if [[ -n "$2" ]]; then sed 's/^/  /' <<<"$2" | LC_ALL=C sort; fi
+}
+# What appeared between two states: files, folders, links, INI values,
+# registry values, the Uninstall entry.
+changes() {
+  local new_paths="$1" new_values="$2" path files="" folders="" links="" ini="" c
+  c="$(drive_c)"
+  while IFS= read -r path; do
+    [[ -n "$path" ]] || continue
+    if [[ -d "$c/$path" ]]; then folders+="$(c_path "$path")\\"$'\n'; continue; fi
+    if [[ "$path" == *.[lL][nN][kK] ]]; then links+="$(c_path "$path") -> $(link_target "$c/$path")"$'\n'; continue; fi
+    files+="$(c_path "$path") ($(stat -c %s "$c/$path") bytes)"$'\n'
+    if [[ "$path" == *.[iI][nN][iI] ]]; then
+      ini+="$(tr -d '\r' <"$c/$path" | ini_file="$(c_path "$path")" awk '
+        /^\[.*\]$/ { section = $0; next }
+        /=/ { print ENVIRON["ini_file"] " " section " " $0 }')"$'\n'
+    fi
+  done <<<"$new_paths"
+  local uninstall_prefix="${uninstall_keys/HKLM/HKEY_LOCAL_MACHINE}\\"
+  section "Files:" "${files%$'\n'}"
+  section "Folders:" "${folders%$'\n'}"
+  section "Links:" "${links%$'\n'}"
+  section "INI values:" "${ini%$'\n'}"
+  section "Registry values:" "$(grep -viF "$uninstall_prefix" <<<"$new_values" || true)"
+  section "Uninstall entry:" "$(grep -iF "$uninstall_prefix" <<<"$new_values" | sed 's/^[^=]*\\\([^\\]* = \)/\1/' || true)"
+}
+# added BEFORE AFTER: the lines of AFTER that BEFORE lacks.
+added() { comm -13 <(echo "$1") <(echo "$2"); }

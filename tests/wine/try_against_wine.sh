@@ -32,40 +32,6 @@ echo "--- tolvane-pack try $set_dir"
 cat "$out/try.txt"
 
 begin_wine_run
-c="$(drive_c)"
-
-# --- The wine prefix's account, in the form of tolvane-pack try -------------
-# The Windows path of a path below drive_c given as ./relative.
-c_path() { local path="C:${1#.}"; echo "${path//\//\\}"; }
-# section HEADING LINES: the heading, then the lines indented, sorted.
-section() {
-  echo "$1"
-  if [[ -n "$2" ]]; then sed 's/^/  /' <<<"$2" | LC_ALL=C sort; fi
-}
-# What appeared between two states: files, folders, links, INI values,
-# registry values, the Uninstall entry.
-changes() {
-  local new_paths="$1" new_values="$2" path files="" folders="" links="" ini=""
-  while IFS= read -r path; do
-    [[ -n "$path" ]] || continue
-    if [[ -d "$c/$path" ]]; then folders+="$(c_path "$path")\\"$'\n'; continue; fi
-    if [[ "$path" == *.[lL][nN][kK] ]]; then links+="$(c_path "$path") -> $(link_target "$c/$path")"$'\n'; continue; fi
-    files+="$(c_path "$path") ($(stat -c %s "$c/$path") bytes)"$'\n'
-    if [[ "$path" == *.[iI][nN][iI] ]]; then
-      ini+="$(tr -d '\r' <"$c/$path" | ini_file="$(c_path "$path")" awk '
-        /^\[.*\]$/ { section = $0; next }
-        /=/ { print ENVIRON["ini_file"] " " section " " $0 }')"$'\n'
-    fi
-  done <<<"$new_paths"
-  local uninstall_prefix="${uninstall_keys/HKLM/HKEY_LOCAL_MACHINE}\\"
-  section "Files:" "${files%$'\n'}"
-  section "Folders:" "${folders%$'\n'}"
-  section "Links:" "${links%$'\n'}"
-  section "INI values:" "${ini%$'\n'}"
-  section "Registry values:" "$(grep -viF "$uninstall_prefix" <<<"$new_values" || true)"
-  section "Uninstall entry:" "$(grep -iF "$uninstall_prefix" <<<"$new_values" | sed 's/^[^=]*\\\([^\\]* = \)/\1/' || true)"
-}
-added() { comm -13 <(echo "$1") <(echo "$2"); }
 
 files_before="$(snapshot)" registry_before="$(registry_snapshot)"
 run_setup 0 "$set_dir" "$(windows_path "$set_dir/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/install.log")"

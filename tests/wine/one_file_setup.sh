@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The sample as a one-file setup around the x64 setup.exe, under wine:
+# built twice, in two folders at two times, it is the same bytes, as is the
+# folder form; signed with a throwaway certificate (both forms), it passes
+# `osslsigncode verify`; installed with /VERYSILENT from a read-only folder
+# that holds another setup, it leaves on the machine what the folder form
+# leaves (its installed setup.exe is the signed program alone), and its
+# uninstall through QuietUninstallString leaves what the folder form's
+# leaves; with one payload byte flipped, the verification fails and the
+# setup refuses to install, naming the damaged segment, with nothing
+# installed and nothing unpacked left.
+# Usage: tests/wine/one_file_setup.sh BUILD_DIR [NATIVE_BUILD_DIR [OUT_DIR]]
+# BUILD_DIR is the windows-x64 build (its setup.exe runs); the native build
+# (default build/native) gives tolvane-pack; OUT_DIR (default
+# BUILD_DIR/one-file-setup) receives the signed folder form (set/), the
+# signed one-file setup (sample-setup.exe), the certificate and the logs.
+# Every wait is bounded; the wineserver and Xvfb are ended on every path.
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib.sh"
+source "$(dirname "$0")/prefix_checks.sh"
+check_name="one-file setup"
+build="$(cd "$1" && pwd)"
+native="$(cd "${2:-$root/build/native}" && pwd)"
+out="${3:-$build/one-file-setup}"
+pack="$native/tools/pack/tolvane-pack"
+program="$build/setup/setup.exe"
+
+if [[ -d "$out" ]]; then chmod -R u+w "$out"; fi
+rm -rf "$out"
+mkdir -p "$out"
+
+# --- The same bytes from two folders at two times ---------------------------
+# The second copy's files are younger, and the clock has moved on; the
+# archive dates come from SOURCE_DATE_EPOCH.
+for copy in first second; do
+  mkdir -p "$out/reproduce/$copy"
+  cp -r "$root/examples/sample" "$out/reproduce/$copy/sample"
+  SOURCE_DATE_EPOCH=1700000000 "$pack" build --segment-size 4096 --setup-exe "$program" \
+    "$out/reproduce/$copy/sample" "$out/reproduce/$copy/set" >/dev/null
+  SOURCE_DATE_EPOCH=1700000000 "$pack" build --one-file --setup-exe "$program" \
+    "$out/reproduce/$copy/sample" "$out/reproduce/$copy/sample-setup.exe" >/dev/null
+  sleep 2
+done
+cmp "$out/reproduce/first/sample-setup.exe" "$out/reproduce/second/sample-setup.exe" ||
+  fail "two builds of the one-file setup differ"
+diff -r "$out/reproduce/first/set" "$out/reproduce/second/set" >/dev/null || fail "two builds of the folder form differ"
+echo "Two builds from two folders at two times: the same bytes ($(stat -c %s "$out/reproduce/first/sample-setup.exe") bytes one-file, $(ls "$out/reproduce/first/set" | wc -l) files of the folder form)"
+
+# --- Signed with a throwaway certificate ------------------------------------
+# The key is locked by a password that only a file holds.
+head -c 24 /dev/urandom | base64 >"$out/key-password.txt"
+openssl req -x509 -newkey rsa:2048 -days 2 -subj "/CN=Tolvane Throwaway Test Publisher" \
+  -keyout "$out/key.pem" -out "$out/certificate.pem" -passout "file:$out/key-password.txt" 2>/dev/null
+signing=(--sign-cert "$out/certificate.pem" --sign-key "$out/key.pem" --sign-pass-file "$out/key-password.txt")
+"$pack" build --setup-exe "$program" "${signing[@]}" "$root/examples/sample" "$out/set" >/dev/null
+"$pack" build --one-file --setup-exe "$program" "${signing[@]}" "$root/examples/sample" "$out/sample-setup.exe" >/dev/null
+verify() { osslsigncode verify -CAfile "$out/certificate.pem" -in "$1" 2>&1; }
+echo "--- osslsigncode verify $out/sample-setup.exe"
+verify "$out/sample-setup.exe" | grep -E '^(Message digest|Current message digest|Signature verification|Subject:)' || true
+verify "$out/sample-setup.exe" >/dev/null || fail "the signed one-file setup does not verify"
+verify "$out/set/setup.exe" >/dev/null || fail "the signed setup.exe of the folder form does not verify"
+echo "--- tolvane-pack inspect $out/sample-setup.exe"
+"$pack" inspect "$out/sample-setup.exe" | grep -E '^(title|payload|signed|hashes)'
+
+begin_wine_run
+title="Tolvane Sample Notes 1.0"
+app="$(drive_c)/Program Files/Tolvane Sample Notes"
+
+# account FOLDER PROGRAM NAME: installs very silently, started in FOLDER,
+# into NAME.txt what landed on the machine, and what its uninstall leaves
+# into NAME-left.txt. The installed setup.exe is compared apart.
+account() {
+  local files registry
+  files="$(snapshot)" registry="$(registry_snapshot)"
+  run_setup 0 "$1" "$(windows_path "$2")" /VERYSILENT "/LOG=$(windows_path "$out/$3-install.log")"
+  changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")" |
+    sed 's/^\(  C:\\Program Files\\Tolvane Sample Notes\\setup\.exe\) ([0-9]* bytes)$/\1/' >"$out/$3.txt"
+  cp "$app/setup.exe" "$out/$3-installed-setup.exe"
+  uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/$3-uninstall.log")"
+  changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")" >"$out/$3-left.txt"
+}
+
+# --- The folder form, then the one-file setup among other setups ------------
+account "$out/set" "$out/set/setup.exe" folder
+cmp "$out/folder-installed-setup.exe" "$out/set/setup.exe" || fail "the folder form installed another setup.exe"
+# Another setup's set lies in the read-only folder beside the one-file setup.
+downloads="$out/downloads"
+mkdir -p "$downloads/other"
+cp -r "$root/examples/sample" "$downloads/other/source"
+sed -i 's/^Text Line 1=.*/Text Line 1=Another Setup/' "$downloads/other/source/install.cfg"
+"$pack" build --setup-exe "$program" "$downloads/other/source" "$downloads" >/dev/null
+rm -rf "$downloads/other"
+cp "$out/sample-setup.exe" "$downloads/"
+# Read-only for wine (root passes the host's permissions, so the folder's
+# content is compared as well).
+chmod -R a-w "$downloads"
+content() { (cd "$downloads" && find . -exec sha256sum {} + 2>/dev/null; find . -type d) | LC_ALL=C sort; }
+downloads_before="$(content)"
+account "$downloads" "$downloads/sample-setup.exe" one-file
+[[ "$(content)" == "$downloads_before" ]] || fail "the one-file setup changed its folder"
+chmod -R u+w "$downloads"
+difference="$(diff "$out/folder.txt" "$out/one-file.txt")" ||
+  fail "the folder form (<) and the one-file setup (>) installed differently:"$'\n'"$difference"
+difference="$(diff "$out/folder-left.txt" "$out/one-file-left.txt")" ||
+  fail "the folder form's uninstall (<) and the one-file setup's (>) left differently:"$'\n'"$difference"
+verify "$out/one-file-installed-setup.exe" >/dev/null || fail "the installed setup.exe of the one-file setup is not signed"
+grep -q 'Another Setup' "$out/one-file-install.log" && fail "the one-file setup read the other setup's files"
+echo "One-file setup from a read-only folder with another setup: installed and uninstalled as the folder form; its installed setup.exe verifies"
+
+# --- One payload byte flipped -----------------------------------------------
+# Segment 1's ID header ("SSeg", two zero bytes, number 1) marks where it starts.
+damaged="$out/damaged/sample-setup.exe"
+mkdir -p "$out/damaged"
+cp "$out/sample-setup.exe" "$damaged"
+segment=$(grep -obUaP 'SSeg\x00\x00\x01\x00' "$damaged" | tail -1 | cut -d: -f1)
+[[ -n "$segment" ]] || fail "no segment 1 in $damaged"
+at=$((segment + 200))
+byte=$(od -An -tu1 -j "$at" -N1 "$damaged" | tr -d ' ')
+printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$damaged" bs=1 seek="$at" conv=notrunc status=none
+if verify "$damaged" >/dev/null; then fail "the damaged one-file setup still verifies"; fi
+files="$(snapshot)" registry="$(registry_snapshot)"
+run_setup 1 "$out/damaged" "$(windows_path "$damaged")" /VERYSILENT "/LOG=$(windows_path "$out/damaged.log")"
+grep -qF 'Failed: The setup files are damaged: disk.001' "$out/damaged.log" ||
+  fail "the log does not name the damaged segment: $(cat "$out/damaged.log")"
+[[ "$(snapshot)" == "$files" && "$(registry_snapshot)" == "$registry" ]] ||
+  fail "the damaged setup changed the machine:"$'\n'"$(diff <(echo "$files") <(snapshot))"
+[[ -z "$(find "$(drive_c)/windows" -maxdepth 2 -iname 'tolvane_*')" ]] || fail "an unpacked folder is left in the Temp folder"
+echo "One payload byte flipped: osslsigncode verify fails, and the setup refuses: $(grep -F 'Failed:' "$out/damaged.log")"
+echo "One-file setup passed; the signed setups are $out/sample-setup.exe and $out/set, the logs in $out"
