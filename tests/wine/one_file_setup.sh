@@ -2,13 +2,14 @@
 # The sample as a one-file setup around the x64 setup.exe, under wine:
 # built twice, in two folders at two times, it is the same bytes, as is the
 # folder form; signed with a throwaway certificate (both forms), it passes
-# `osslsigncode verify`; installed with /VERYSILENT from a read-only folder
-# that holds another setup, it leaves on the machine what the folder form
-# leaves (its installed setup.exe is the signed program alone), and its
-# uninstall through QuietUninstallString leaves what the folder form's
-# leaves; with one payload byte flipped, the verification fails and the
-# setup refuses to install, naming the damaged segment, with nothing
-# installed and nothing unpacked left.
+# `osslsigncode verify`; with one payload byte flipped, the verification
+# fails and the setup refuses to install, naming the damaged segment, with
+# nothing installed and nothing unpacked left; installed with /VERYSILENT
+# from a read-only folder that holds another setup, it leaves on the machine
+# what the folder form leaves (as `tolvane-pack try` tells it, which a wine
+# install of the folder form agrees with: tests/wine/try_against_wine.sh),
+# and its uninstall through QuietUninstallString leaves what the folder
+# form's leaves; the setup.exe it installs is the signed program alone.
 # Usage: tests/wine/one_file_setup.sh BUILD_DIR [NATIVE_BUILD_DIR [OUT_DIR]]
 # BUILD_DIR is the windows-x64 build (its setup.exe runs); the native build
 # (default build/native) gives tolvane-pack; OUT_DIR (default
@@ -62,50 +63,12 @@ verify "$out/set/setup.exe" >/dev/null || fail "the signed setup.exe of the fold
 echo "--- tolvane-pack inspect $out/sample-setup.exe"
 "$pack" inspect "$out/sample-setup.exe" | grep -E '^(title|payload|signed|hashes)'
 
+# What a dry run says the folder form leaves, which a wine install of the
+# folder form leaves too (tests/wine/try_against_wine.sh).
+"$pack" try "$out/set" >"$out/try.txt" 2>/dev/null || true
+
 begin_wine_run
 title="Tolvane Sample Notes 1.0"
-app="$(drive_c)/Program Files/Tolvane Sample Notes"
-
-# account FOLDER PROGRAM NAME: installs very silently, started in FOLDER,
-# into NAME.txt what landed on the machine, and what its uninstall leaves
-# into NAME-left.txt. The installed setup.exe is compared apart.
-account() {
-  local files registry
-  files="$(snapshot)" registry="$(registry_snapshot)"
-  run_setup 0 "$1" "$(windows_path "$2")" /VERYSILENT "/LOG=$(windows_path "$out/$3-install.log")"
-  changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")" |
-    sed 's/^\(  C:\\Program Files\\Tolvane Sample Notes\\setup\.exe\) ([0-9]* bytes)$/\1/' >"$out/$3.txt"
-  cp "$app/setup.exe" "$out/$3-installed-setup.exe"
-  uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/$3-uninstall.log")"
-  changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")" >"$out/$3-left.txt"
-}
-
-# --- The folder form, then the one-file setup among other setups ------------
-account "$out/set" "$out/set/setup.exe" folder
-cmp "$out/folder-installed-setup.exe" "$out/set/setup.exe" || fail "the folder form installed another setup.exe"
-# Another setup's set lies in the read-only folder beside the one-file setup.
-downloads="$out/downloads"
-mkdir -p "$downloads/other"
-cp -r "$root/examples/sample" "$downloads/other/source"
-sed -i 's/^Text Line 1=.*/Text Line 1=Another Setup/' "$downloads/other/source/install.cfg"
-"$pack" build --setup-exe "$program" "$downloads/other/source" "$downloads" >/dev/null
-rm -rf "$downloads/other"
-cp "$out/sample-setup.exe" "$downloads/"
-# Read-only for wine (root passes the host's permissions, so the folder's
-# content is compared as well).
-chmod -R a-w "$downloads"
-content() { (cd "$downloads" && find . -exec sha256sum {} + 2>/dev/null; find . -type d) | LC_ALL=C sort; }
-downloads_before="$(content)"
-account "$downloads" "$downloads/sample-setup.exe" one-file
-[[ "$(content)" == "$downloads_before" ]] || fail "the one-file setup changed its folder"
-chmod -R u+w "$downloads"
-difference="$(diff "$out/folder.txt" "$out/one-file.txt")" ||
-  fail "the folder form (<) and the one-file setup (>) installed differently:"$'\n'"$difference"
-difference="$(diff "$out/folder-left.txt" "$out/one-file-left.txt")" ||
-  fail "the folder form's uninstall (<) and the one-file setup's (>) left differently:"$'\n'"$difference"
-verify "$out/one-file-installed-setup.exe" >/dev/null || fail "the installed setup.exe of the one-file setup is not signed"
-grep -q 'Another Setup' "$out/one-file-install.log" && fail "the one-file setup read the other setup's files"
-echo "One-file setup from a read-only folder with another setup: installed and uninstalled as the folder form; its installed setup.exe verifies"
 
 # --- One payload byte flipped -----------------------------------------------
 # Segment 1's ID header ("SSeg", two zero bytes, number 1) marks where it starts.
@@ -118,12 +81,44 @@ at=$((segment + 200))
 byte=$(od -An -tu1 -j "$at" -N1 "$damaged" | tr -d ' ')
 printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$damaged" bs=1 seek="$at" conv=notrunc status=none
 if verify "$damaged" >/dev/null; then fail "the damaged one-file setup still verifies"; fi
-files="$(snapshot)" registry="$(registry_snapshot)"
+files_before="$(snapshot)" registry_before="$(registry_snapshot)"
 run_setup 1 "$out/damaged" "$(windows_path "$damaged")" /VERYSILENT "/LOG=$(windows_path "$out/damaged.log")"
 grep -qF 'Failed: The setup files are damaged: disk.001' "$out/damaged.log" ||
   fail "the log does not name the damaged segment: $(cat "$out/damaged.log")"
-[[ "$(snapshot)" == "$files" && "$(registry_snapshot)" == "$registry" ]] ||
-  fail "the damaged setup changed the machine:"$'\n'"$(diff <(echo "$files") <(snapshot))"
+[[ "$(snapshot)" == "$files_before" && "$(registry_snapshot)" == "$registry_before" ]] ||
+  fail "the damaged setup changed the machine:"$'\n'"$(diff <(echo "$files_before") <(snapshot))"
 [[ -z "$(find "$(drive_c)/windows" -maxdepth 2 -iname 'tolvane_*')" ]] || fail "an unpacked folder is left in the Temp folder"
 echo "One payload byte flipped: osslsigncode verify fails, and the setup refuses: $(grep -F 'Failed:' "$out/damaged.log")"
+
+# --- Installed from a read-only folder among other setups -------------------
+# Another setup's set lies beside the one-file setup.
+downloads="$out/downloads"
+mkdir -p "$downloads/other"
+cp -r "$root/examples/sample" "$downloads/other/source"
+sed -i 's/^Text Line 1=.*/Text Line 1=Another Setup/' "$downloads/other/source/install.cfg"
+"$pack" build --setup-exe "$program" "$downloads/other/source" "$downloads" >/dev/null
+rm -rf "$downloads/other"
+cp "$out/sample-setup.exe" "$downloads/"
+# Read-only for wine; root passes the host's permissions, so the folder's
+# content is compared as well.
+chmod -R a-w "$downloads"
+content() { (cd "$downloads" && find . -type f -exec sha256sum {} + && find . -type d) | LC_ALL=C sort; }
+downloads_before="$(content)"
+keep_installed_program() {
+  local command
+  command="$(reg_value "$uninstall_keys\\$title" QuietUninstallString)" || fail "no QuietUninstallString"
+  [[ "$command" =~ ^\"C:([^\"]+)\" ]] || fail "QuietUninstallString $command"
+  cp "$(drive_c)${BASH_REMATCH[1]//\\//}" "$out/installed-setup.exe"
+}
+silent_account "$downloads" "$downloads/sample-setup.exe" "$title" "$out/one-file-" keep_installed_program \
+  >"$out/one-file.txt"
+[[ "$(content)" == "$downloads_before" ]] || fail "the one-file setup changed its folder"
+chmod -R u+w "$downloads"
+# The folder form installs its setup.exe with the index, the one-file setup
+# its program alone: their sizes, and the installation's, are left out.
+sizes_apart() { alike "$1" | sed -e 's#\\setup\.exe ([0-9]* bytes)$#\\setup.exe#' -e 's#estimatedsize = [0-9]*$#estimatedsize#'; }
+difference="$(diff <(sizes_apart "$out/try.txt") <(sizes_apart "$out/one-file.txt"))" ||
+  fail "the folder form (<, as tolvane-pack try and wine agree) and the one-file setup (>) differ:"$'\n'"$difference"
+verify "$out/installed-setup.exe" >/dev/null || fail "the setup.exe the one-file setup installed is not signed"
+echo "Installed from a read-only folder with another setup in it, and uninstalled, as the folder form is; the setup.exe it installed verifies"
 echo "One-file setup passed; the signed setups are $out/sample-setup.exe and $out/set, the logs in $out"

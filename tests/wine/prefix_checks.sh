@@ -156,3 +156,34 @@ changes() {
 }
 # added BEFORE AFTER: the lines of AFTER that BEFORE lacks.
 added() { comm -13 <(echo "$1") <(echo "$2"); }
+
+# silent_account FOLDER PROGRAM TITLE LOGS [COMMAND...]: installs PROGRAM (a
+# host path) with /VERYSILENT, started in FOLDER, and prints what landed on
+# the machine in the form of tolvane-pack try; runs COMMAND, if given;
+# uninstalls TITLE through its QuietUninstallString and prints what is left
+# behind ("Left behind after uninstall:"). The setup's logs are
+# LOGSinstall.log and LOGSuninstall.log.
+silent_account() {
+  local folder="$1" program="$2" title="$3" logs="$4" files registry left
+  shift 4
+  files="$(snapshot)" registry="$(registry_snapshot)"
+  run_setup 0 "$folder" "$(windows_path "$program")" /VERYSILENT "/LOG=$(windows_path "${logs}install.log")"
+  changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")"
+  if (($#)); then "$@"; fi
+  uninstall_quietly "$title" "$(dirname "${logs}install.log")" "/LOG=$(windows_path "${logs}uninstall.log")"
+  left="$(changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")" |
+    grep '^  ' || true)"
+  printf 'Left behind after uninstall:\n%s\n' "${left:-  nothing}"
+}
+
+# alike ACCOUNT: an account as lines "heading: line", sorted, with the
+# user's shell folders named alike (a dry run and wine keep them below
+# their own user profiles) and the install date left out (two runs may fall
+# on two days); paths compare without regard to case.
+alike() {
+  tr '[:upper:]' '[:lower:]' <"$1" | sed -E \
+    -e 's#[a-z]:\\([^\\]+\\)*start menu\\#<start menu>\\#g' \
+    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' \
+    -e 's#^  installdate = [0-9]{8}$#  installdate = <day>#' |
+    awk '/^[^ ]/ { heading = $0; print; next } { print heading $0 }' | LC_ALL=C sort
+}

@@ -33,28 +33,11 @@ cat "$out/try.txt"
 
 begin_wine_run
 
-files_before="$(snapshot)" registry_before="$(registry_snapshot)"
-run_setup 0 "$set_dir" "$(windows_path "$set_dir/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/install.log")"
-changes "$(added "$files_before" "$(snapshot)")" "$(added "$registry_before" "$(registry_snapshot)")" >"$out/wine.txt"
 title="$(sed -n 's/^Text Line 1=//p' "$set_dir/install.cfg" | tr -d '\r')"
-uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/uninstall.log")"
-left="$(changes "$(added "$files_before" "$(snapshot)")" "$(added "$registry_before" "$(registry_snapshot)")" |
-  grep '^  ' || true)"
-printf 'Left behind after uninstall:\n%s\n' "${left:-  nothing}" >>"$out/wine.txt"
+silent_account "$set_dir" "$set_dir/setup.exe" "$title" "$out/" >"$out/wine.txt"
 echo "--- what the silent install left in the wine prefix, and what its uninstall left behind"
 cat "$out/wine.txt"
 
-# Both accounts as lines "heading: line", sorted, with the user's shell
-# folders named alike (each side keeps them below its own user profile) and
-# the install date left out (the runs may fall on two days); paths compare
-# without regard to case.
-alike() {
-  tr '[:upper:]' '[:lower:]' <"$1" | sed -E \
-    -e 's#[a-z]:\\([^\\]+\\)*start menu\\#<start menu>\\#g' \
-    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' \
-    -e 's#^  installdate = [0-9]{8}$#  installdate = <day>#' |
-    awk '/^[^ ]/ { heading = $0; print; next } { print heading $0 }' | LC_ALL=C sort
-}
 difference="$(diff <(alike "$out/try.txt") <(alike "$out/wine.txt"))" ||
   fail "tolvane-pack try (<) and the wine install (>) differ:"$'\n'"$difference"
 echo "tolvane-pack try and the wine install agree; the setup's logs are $out/install.log and $out/uninstall.log"
