@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_words.h"
 #include "platform/path_text.h"
 
 namespace setup {
@@ -29,10 +30,7 @@ std::string UninstallFolderFromCommand(const std::string& uninstallString);
 // uninstalling the installation in the folder that follows it.
 constexpr const char* kUninstallFromSwitch = "/UNINSTALLFROM=";
 
-// argument written so that a program's C runtime reads it back unchanged as
-// one argument: as it is when it holds no blank, tab or quote, else in
-// quotes, with every quote and the backslashes before a quote escaped.
-std::string QuoteArgument(const std::string& argument);
+using platform::QuoteArgument;
 
 // The command line that starts the private copy of the setup program at
 // copyPath: the quoted copy, the switch with installFolder quoted (its

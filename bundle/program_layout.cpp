@@ -22,26 +22,27 @@ constexpr uint16_t kMaxSections = 96;
 uint32_t U32(const uint8_t* bytes) { return platform::GetLittleEndian(bytes, 4); }
 uint16_t U16(const uint8_t* bytes) { return static_cast<uint16_t>(platform::GetLittleEndian(bytes, 2)); }
 
-bool ReadAt(platform::TStream& file, int64_t offset, uint8_t* buffer, size_t count) {
+}  // namespace
+
+bool ReadExactlyAt(platform::TStream& file, int64_t offset, void* buffer, size_t count) {
   if (offset < 0 || offset + static_cast<int64_t>(count) > file.Size()) return false;
   file.SetPosition(offset);
+  auto* bytes = static_cast<uint8_t*>(buffer);
   size_t total = 0;
   while (total < count) {
-    const size_t got = file.Read(buffer + total, count - total);
+    const size_t got = file.Read(bytes + total, count - total);
     if (got == 0) return false;
     total += got;
   }
   return true;
 }
 
-}  // namespace
-
 std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
   uint8_t dos[kDosHeaderSize];
-  if (!ReadAt(file, 0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
+  if (!ReadExactlyAt(file, 0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
   const int64_t peOffset = U32(dos + kNewHeaderOffsetField);
   uint8_t coff[4 + kCoffHeaderSize];
-  if (!ReadAt(file, peOffset, coff, sizeof coff) || std::memcmp(coff, "PE\0\0", 4) != 0) return std::nullopt;
+  if (!ReadExactlyAt(file, peOffset, coff, sizeof coff) || std::memcmp(coff, "PE\0\0", 4) != 0) return std::nullopt;
   const uint16_t sections = U16(coff + 6);
   const uint32_t symbolTable = U32(coff + 12);
   const uint32_t symbols = U32(coff + 16);
@@ -50,7 +51,7 @@ std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
 
   const int64_t optionalOffset = peOffset + static_cast<int64_t>(sizeof coff);
   std::vector<uint8_t> optional(optionalSize);
-  if (!ReadAt(file, optionalOffset, optional.data(), optional.size()) || optional.size() < 2) return std::nullopt;
+  if (!ReadExactlyAt(file, optionalOffset, optional.data(), optional.size()) || optional.size() < 2) return std::nullopt;
   const uint16_t magic = U16(optional.data());
   if (magic != kPe32Magic && magic != kPe32PlusMagic) return std::nullopt;
   const size_t directoryCountField = magic == kPe32Magic ? 92 : 108;
@@ -68,7 +69,7 @@ std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
   layout.imageEnd = U32(optional.data() + 60);  // SizeOfHeaders
 
   std::vector<uint8_t> table(static_cast<size_t>(sections) * kSectionHeaderSize);
-  if (!ReadAt(file, optionalOffset + optionalSize, table.data(), table.size())) return std::nullopt;
+  if (!ReadExactlyAt(file, optionalOffset + optionalSize, table.data(), table.size())) return std::nullopt;
   for (uint16_t i = 0; i < sections; ++i) {
     const uint8_t* section = table.data() + i * kSectionHeaderSize;
     const uint32_t rawSize = U32(section + 16);
@@ -79,7 +80,7 @@ std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
   if (symbolTable != 0) {
     const int64_t strings = int64_t{symbolTable} + int64_t{symbols} * kSymbolSize;
     uint8_t length[4];
-    const int64_t stringsSize = ReadAt(file, strings, length, sizeof length) ? U32(length) : 0;
+    const int64_t stringsSize = ReadExactlyAt(file, strings, length, sizeof length) ? U32(length) : 0;
     layout.imageEnd = std::max(layout.imageEnd, strings + stringsSize);
   }
   return layout;

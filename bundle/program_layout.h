@@ -27,6 +27,10 @@ struct ProgramLayout {
   int64_t UnsignedEnd(int64_t fileSize) const { return Signed() ? certificateOffset : fileSize; }
 };
 
+// Reads count bytes at offset of file into buffer; false when the file ends
+// before them.
+bool ReadExactlyAt(platform::TStream& file, int64_t offset, void* buffer, size_t count);
+
 // The layout of the program in file (read from its start); nullopt when
 // the file is no PE program. The position of file is left anywhere.
 std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file);

@@ -15,18 +15,6 @@ namespace {
 
 std::string Key(const std::string& name) { return platform::UpperCaseAscii(name); }
 
-bool ReadExactly(platform::TStream& file, int64_t offset, void* buffer, size_t count) {
-  file.SetPosition(offset);
-  auto* bytes = static_cast<uint8_t*>(buffer);
-  size_t total = 0;
-  while (total < count) {
-    const size_t got = file.Read(bytes + total, count - total);
-    if (got == 0) return false;
-    total += got;
-  }
-  return true;
-}
-
 }  // namespace
 
 EDamagedSetup::EDamagedSetup(const std::string& part)
@@ -45,12 +33,12 @@ std::optional<AppendedIndex> ReadAppendedIndex(platform::TStream& file, const st
   if (end == layout->imageEnd) return std::nullopt;
   uint8_t trailer[kIndexTrailerSize];
   if (end - layout->imageEnd < static_cast<int64_t>(kIndexTrailerSize) ||
-      !ReadExactly(file, end - static_cast<int64_t>(kIndexTrailerSize), trailer, sizeof trailer))
+      !ReadExactlyAt(file, end - static_cast<int64_t>(kIndexTrailerSize), trailer, sizeof trailer))
     throw EDamagedSetup(displayName);
   const std::optional<uint32_t> indexSize = IndexSizeFromTrailer(trailer);
   if (!indexSize || *indexSize > end - layout->imageEnd) throw EDamagedSetup(displayName);
   std::string bytes(*indexSize, '\0');
-  if (!ReadExactly(file, end - *indexSize, bytes.data(), bytes.size())) throw EDamagedSetup(displayName);
+  if (!ReadExactlyAt(file, end - *indexSize, bytes.data(), bytes.size())) throw EDamagedSetup(displayName);
   std::optional<PartIndex> index = DecodeIndex(bytes, end);
   if (!index) throw EDamagedSetup(displayName);
   return AppendedIndex{*layout, std::move(*index)};

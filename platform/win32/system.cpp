@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/command_words.h"
 #include "platform/process.h"
 #include "platform/restart.h"
 #include "platform/shell.h"
@@ -31,25 +32,6 @@ std::optional<uint32_t> StartAndWait(const std::string& commandLine, DWORD creat
   return exitCode;
 }
 
-// One argument as the C runtime's parser reads it back: quoted when it
-// holds blanks or quotes, backslashes before a quote doubled.
-std::string QuotedArgument(const std::string& word) {
-  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
-  std::string quoted = "\"";
-  size_t backslashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, '\\');
-  return quoted + "\"";
-}
-
 }  // namespace
 
 std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand) {
@@ -68,7 +50,7 @@ std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
   std::string commandLine;
   for (const std::string& word : words) {
     if (!commandLine.empty()) commandLine += ' ';
-    commandLine += QuotedArgument(word);
+    commandLine += QuoteArgument(word);
   }
   STARTUPINFOA startup{};
   const std::optional<uint32_t> exitCode = StartAndWait(commandLine, 0, startup);

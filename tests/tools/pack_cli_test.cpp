@@ -195,12 +195,9 @@ class PackTry : public PackTool {
  protected:
   void SetUp() override {
     PackTool::SetUp();
-    if (IsSkipped()) return;
-    const char* source = std::getenv("TOLVANE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    if (IsSkipped() || HasFatalFailure()) return;
     WriteFile(work_ / "setup.exe", "MZ stand-in");
-    ASSERT_EQ(Run("build --segment-size 1024 --setup-exe setup.exe " + Quoted(fs::path(source) / "examples" / "sample") +
-                  " set"),
+    ASSERT_EQ(Run("build --segment-size 1024 --setup-exe setup.exe " + Quoted(sample_) + " set"),
               0)
         << lastError_;
   }

@@ -29,6 +29,9 @@ class PackTool : public ::testing::Test {
     ASSERT_TRUE(fs::exists(tool_)) << tool_;
     work_ = fs::temp_directory_path() / ("tolvane-pack-test-" + std::to_string(std::random_device{}()));
     fs::create_directories(work_);
+    const char* source = std::getenv("TOLVANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    sample_ = fs::path(source) / "examples" / "sample";
   }
   void TearDown() override {
     if (!work_.empty()) fs::remove_all(work_);
@@ -83,6 +86,7 @@ class PackTool : public ::testing::Test {
 
   fs::path tool_;
   fs::path work_;
+  fs::path sample_;  // examples/sample
   std::string lastError_;
 };
 

@@ -22,10 +22,7 @@ class SetupFiles : public PackTool {
  protected:
   void SetUp() override {
     PackTool::SetUp();
-    if (IsSkipped()) return;
-    const char* source = std::getenv("TOLVANE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    sample_ = fs::path(source) / "examples" / "sample";
+    if (IsSkipped() || HasFatalFailure()) return;
     WriteFile(work_ / "setup.exe", support::MinimalProgram());
   }
 
@@ -59,7 +56,6 @@ class SetupFiles : public PackTool {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path sample_;
   const std::string signing_ = " --sign-cert cert.pem --sign-key key.pem --sign-pass-file pass.txt";
 };
 

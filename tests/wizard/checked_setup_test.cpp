@@ -21,17 +21,10 @@ namespace {
 using platform::RegistryRoot;
 using Args = std::vector<std::string>;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The sample in segments of 1 KB, so that there are several; without the
-// program it opens at its end under Windows, which would stay open.
+// The sample in segments of 1 KB, so that there are several.
 support::SetupPayload Sample() {
-  support::SetupPayload sample = support::SampleSetup();
+  support::SetupPayload sample = QuietSample();
   sample.segmentSize = 1024;
-#ifdef _WIN32
-  const size_t launch = sample.installCfg.find("Launch Application=");
-  sample.installCfg.erase(launch, sample.installCfg.find('\n', launch) + 1 - launch);
-#endif
   return sample;
 }
 
