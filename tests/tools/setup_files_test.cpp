@@ -124,7 +124,7 @@ TEST_F(SetupFiles, ASignedSetupVerifiesUntilOneByteChanges) {
       << "only the signed files are left";
   for (const fs::path& program : {work_ / "signed.exe", work_ / "set" / "setup.exe"}) {
     EXPECT_EQ(Verify(program), 0) << program;
-    const std::string report = Inspect(program.filename() == "setup.exe" ? program.parent_path() : program, 0);
+    const std::string report = Inspect(program, 0);
     EXPECT_TRUE(Has(report, "signed\tyes\tthe signature covers the file as it is")) << report;
   }
 

@@ -13,6 +13,7 @@
 #include "bundle/signature_check.h"
 #include "config/setup_report.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "platform/scratch_folder.h"
 #include "tools/pack/command_line.h"
 #include "tools/pack/host_environment.h"
@@ -98,6 +99,9 @@ int RunInspect(const Arguments& args) {
   const std::string path = platform::FullPath(platform::PathFromHost(args.Positionals()[0]));
   const std::string windowsDir = args.Option("windows-dir").value_or(kDefaultWindowsDir);
   if (platform::FolderExists(path)) return InspectFolder(setup::WithTrailingBackslash(path), windowsDir);
+  // A setup.exe of the folder form is inspected with the files beside it.
+  if (platform::FileExists(path) && !bundle::CarriesOneFileSetup(path))
+    return InspectFolder(platform::FolderPart(path), windowsDir);
   if (platform::FileExists(path)) return InspectOneFile(path, windowsDir);
   throw std::runtime_error("no such folder or file: " + args.Positionals()[0]);
 }
