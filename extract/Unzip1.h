@@ -26,7 +26,6 @@
 namespace extract {
 
 constexpr const char* kExpandErrorMessage = "Error Expanding Files!!";
-
 constexpr const char* kSetBaseName = "disk";
 
 // Loads the configuration of a folder (ending in "\") into the setup state

@@ -1,6 +1,5 @@
 #include "extract/Unzip1.h"
 
-#include "app/Routines.h"
 #include "app/setup.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
