@@ -128,8 +128,13 @@ TEST_F(SetupFiles, ASignedSetupVerifiesUntilOneByteChanges) {
     EXPECT_TRUE(Has(report, "signed\tyes\tthe signature covers the file as it is")) << report;
   }
 
+  // The program the one-file setup unpacks, and installs, is signed too.
+  const auto host = [](const fs::path& path) { return platform::PathFromHost(path.string()); };
+  bundle::SetupParts::OfOneFile(host(work_ / "signed.exe"))->PlaceProgram(host(work_ / "unpacked.exe"));
+  EXPECT_EQ(Verify(work_ / "unpacked.exe"), 0);
+
   // One byte of the payload: the signature and the recorded sum both see it.
-  const auto found = bundle::ReadAppendedIndexOf(platform::PathFromHost((work_ / "signed.exe").string()));
+  const auto found = bundle::ReadAppendedIndexOf(host(work_ / "signed.exe"));
   ASSERT_TRUE(found);
   const bundle::PartRecord* segment = found->index.Find("disk.001");
   ASSERT_NE(segment, nullptr);
