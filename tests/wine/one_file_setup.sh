@@ -71,15 +71,10 @@ begin_wine_run
 title="Tolvane Sample Notes 1.0"
 
 # --- One payload byte flipped -----------------------------------------------
-# Segment 1's ID header ("SSeg", two zero bytes, number 1) marks where it starts.
 damaged="$out/damaged/sample-setup.exe"
 mkdir -p "$out/damaged"
 cp "$out/sample-setup.exe" "$damaged"
-segment=$(grep -obUaP 'SSeg\x00\x00\x01\x00' "$damaged" | tail -1 | cut -d: -f1)
-[[ -n "$segment" ]] || fail "no segment 1 in $damaged"
-at=$((segment + 200))
-byte=$(od -An -tu1 -j "$at" -N1 "$damaged" | tr -d ' ')
-printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$damaged" bs=1 seek="$at" conv=notrunc status=none
+flip_payload_byte "$damaged"
 if verify "$damaged" >/dev/null; then fail "the damaged one-file setup still verifies"; fi
 files_before="$(snapshot)" registry_before="$(registry_snapshot)"
 run_setup 1 "$out/damaged" "$(windows_path "$damaged")" /VERYSILENT "/LOG=$(windows_path "$out/damaged.log")"

@@ -87,6 +87,18 @@ registry_snapshot() {
   done | grep -v '^HKEY_CURRENT_USER\\Software\\Wine\\' | LC_ALL=C sort
 }
 
+# flip_payload_byte ONE_FILE_SETUP: flips a byte of the first segment
+# carried in a one-file setup (its ID header: "SSeg", two zero bytes,
+# number 1).
+flip_payload_byte() {
+  local segment at byte
+  segment=$(grep -obUaP 'SSeg\x00\x00\x01\x00' "$1" | tail -1 | cut -d: -f1)
+  [[ -n "$segment" ]] || fail "no segment 1 in $1"
+  at=$((segment + 200))
+  byte=$(od -An -tu1 -j "$at" -N1 "$1" | tr -d ' ')
+  printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+}
+
 # Gives the script a virtual display and a fresh wine prefix of its own (a
 # caller's prefix is not ours to end), both ended on every way out; a
 # failing command is named with its line.
