@@ -50,6 +50,7 @@ TEST(AppendedIndex, IsFoundBehindTheProgramAndBeforeItsSignatureOnly) {
   WriteFolderProgram(*ReadBareProgram(folder.Path() + "program.exe"), folder.Path(), {"install.cfg"},
                      folder.Path() + "with-index.exe");
   const std::string withIndex = support::ReadWholeFile(folder.Path() + "with-index.exe");
+  const std::string x86 = support::MinimalProgram("x86", support::ProgramMachine::x86);
 
   enum class Found { Nothing, Index, Damage };
   const struct {
@@ -69,6 +70,8 @@ TEST(AppendedIndex, IsFoundBehindTheProgramAndBeforeItsSignatureOnly) {
       {"bytes after the signature", Signed(withIndex) + "tail", Found::Damage},
       {"a signature cut short", Signed(withIndex).substr(0, withIndex.size() + 8), Found::Damage},
       {"bytes between the index and the signature", Signed(withIndex + "12345678"), Found::Damage},
+      {"an x86 program", x86, Found::Nothing},
+      {"bytes after an x86 program", x86 + "appended", Found::Damage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
