@@ -203,9 +203,9 @@ class SetupBuild {
     if (signing_ && setupExePath_.empty()) throw UsageError("signing needs --setup-exe");
 
     const std::optional<uint32_t> fileDate = SourceDateEpochStamp();
-    payload_ = GatherPayload(setupDir_);
-    AddArchives("setup", payload_.setupFiles, fileDate, archives_);
-    AddArchives("files", payload_.installFiles, fileDate, archives_);
+    const Payload payload = GatherPayload(setupDir_);
+    AddArchives("setup", payload.setupFiles, fileDate, archives_);
+    AddArchives("files", payload.installFiles, fileDate, archives_);
   }
 
   // The set, install.cfg and finstall.cfg in OUTDIR, beside setup.exe, which
@@ -258,8 +258,9 @@ class SetupBuild {
       // The program unpacked into the installation, and uninstalling it, is signed as well.
       const std::string bare = passing.Add(hostOut_ + ".program");
       if (!platform::WriteFileBytes(bare, program->bytes)) throw platform::EFCreateError(bare);
+      const std::string signedProgram = passing.Add(hostOut_ + ".program.signed");
       Sign(hostOut_ + ".program", hostOut_ + ".program.signed");
-      program = bundle::ReadWholeProgram(passing.Add(hostOut_ + ".program.signed"));
+      program = bundle::ReadWholeProgram(signedProgram);
     }
     // Written whole before it takes the name, so that a failed build leaves no half setup.
     const std::string partial = passing.Add(hostOut_ + ".partial");
@@ -291,7 +292,6 @@ class SetupBuild {
   std::string setupExePath_;
   std::optional<SigningOptions> signing_;
   segment::SetWriteOptions options_;
-  Payload payload_;
   std::vector<segment::SetArchive> archives_;
   segment::SetWriteReport report_;
 };
