@@ -34,13 +34,13 @@ mkdir -p "$out"
 # The second copy's files are younger, and the clock has moved on; the
 # archive dates come from SOURCE_DATE_EPOCH.
 for copy in first second; do
+  if [[ "$copy" == second ]]; then sleep 2; fi  # a DOS stamp's step
   mkdir -p "$out/reproduce/$copy"
   cp -r "$root/examples/sample" "$out/reproduce/$copy/sample"
   SOURCE_DATE_EPOCH=1700000000 "$pack" build --segment-size 4096 --setup-exe "$program" \
     "$out/reproduce/$copy/sample" "$out/reproduce/$copy/set" >/dev/null
   SOURCE_DATE_EPOCH=1700000000 "$pack" build --one-file --setup-exe "$program" \
     "$out/reproduce/$copy/sample" "$out/reproduce/$copy/sample-setup.exe" >/dev/null
-  sleep 2
 done
 cmp "$out/reproduce/first/sample-setup.exe" "$out/reproduce/second/sample-setup.exe" ||
   fail "two builds of the one-file setup differ"
