@@ -1,5 +1,7 @@
 #include "app/command_lines.h"
 
+#include "platform/command_words.h"
+
 namespace setup {
 
 std::string BuildCommandLine(const std::string& programPath, const std::string& arguments) {
@@ -8,31 +10,10 @@ std::string BuildCommandLine(const std::string& programPath, const std::string& 
   return line;
 }
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "\"";
-  size_t backslashes = 0;
-  for (char c : text) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(2 * backslashes, '\\');
-  return quoted + '"';
-}
-
-std::string QuoteArgument(const std::string& argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-  return Quoted(argument);
-}
-
 std::string PrivateCopyCommandLine(const std::string& copyPath, const std::string& installFolder,
                                    const std::vector<std::string>& args) {
-  std::string arguments = kUninstallFromSwitch + Quoted(installFolder);
-  for (const std::string& argument : args) arguments += ' ' + QuoteArgument(argument);
+  std::string arguments = kUninstallFromSwitch + platform::QuotedWord(installFolder);
+  for (const std::string& argument : args) arguments += ' ' + platform::QuoteArgument(argument);
   return BuildCommandLine(copyPath, arguments);
 }
 

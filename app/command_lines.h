@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_words.h"
 #include "platform/path_text.h"
 
 namespace setup {
@@ -29,12 +30,7 @@ std::string UninstallFolderFromCommand(const std::string& uninstallString);
 // uninstalling the installation in the folder that follows it.
 constexpr const char* kUninstallFromSwitch = "/UNINSTALLFROM=";
 
-// text in quotes, so that a program's C runtime reads it back unchanged as
-// one argument: every quote inside, and each run of backslashes before a
-// quote (the closing one included), escaped.
-std::string Quoted(const std::string& text);
-// argument as it is when it holds no blank, tab or quote, else Quoted.
-std::string QuoteArgument(const std::string& argument);
+using platform::QuoteArgument;
 
 // The command line that starts the private copy of the setup program at
 // copyPath: the quoted copy, the switch with installFolder quoted (its

@@ -13,7 +13,7 @@ namespace setup {
 // What the program's exit code tells the script that started it.
 enum SetupExitCode : int {
   kExitDone = 0,
-  kExitNotStarted = 1,  // refused command line, or the payload could not be unpacked
+  kExitNotStarted = 1,  // refused command line, damaged setup files, or the payload could not be unpacked
   kExitCancelled = 2,
   kExitFailed = 3,            // the installation failed on the way
   kExitNoUninstallInfo = 4,   // nothing registered to uninstall

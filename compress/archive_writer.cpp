@@ -16,7 +16,36 @@ void CheckWritable(const std::string& name, int64_t size) {
   if (size > kLargestSize) throw platform::Exception("File too large for an archive: " + name);
 }
 
+// Days since 1970-01-01 to a civil year, month (1-12) and day (1-31), by
+// the proleptic Gregorian calendar.
+void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t dayOfEra = days - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
 }  // namespace
+
+uint32_t DosDateTimeOfUnixTime(int64_t seconds) {
+  constexpr uint32_t kFirst = (0u << 25) | (1u << 21) | (1u << 16);                        // 1980-01-01 00:00:00
+  constexpr uint32_t kLast = (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;  // 2107-12-31 23:59:58
+  const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  const int64_t second = seconds - days * 86400;
+  int64_t year = 0;
+  int month = 0, day = 0;
+  CivilFromDays(days, year, month, day);
+  if (year < 1980) return kFirst;
+  if (year > 2107) return kLast;
+  return static_cast<uint32_t>(year - 1980) << 25 | static_cast<uint32_t>(month) << 21 |
+         static_cast<uint32_t>(day) << 16 | static_cast<uint32_t>(second / 3600) << 11 |
+         static_cast<uint32_t>(second / 60 % 60) << 5 | static_cast<uint32_t>(second % 60 / 2);
+}
 
 TArchiveWriter::TArchiveWriter(platform::TStream& out, TCompressionMethod method, int32_t key,
                                int32_t lockState)
@@ -91,10 +120,10 @@ void TArchiveWriter::AddStream(const std::string& name, platform::TStream& data,
   totalSize_ += size;
 }
 
-void TArchiveWriter::AddFile(const std::string& name, const std::string& path) {
+void TArchiveWriter::AddFile(const std::string& name, const std::string& path, std::optional<uint32_t> fileDate) {
   platform::TFileStream file(path, platform::OpenMode::ReadDenyWrite);
   const uint32_t attributes = platform::ReadAttributes(path) & ~platform::kAttrDirectory;
-  AddStream(name, file, file.Handle().LastWriteDosTime(), static_cast<uint16_t>(attributes));
+  AddStream(name, file, fileDate.value_or(file.Handle().LastWriteDosTime()), static_cast<uint16_t>(attributes));
 }
 
 void TArchiveWriter::Finish() {

@@ -5,12 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "compress/Compress.h"
 #include "platform/stream.h"
 
 namespace compress {
+
+// The DOS date-time stamp (date in the high 16 bits) of a moment given in
+// seconds since 1970-01-01 00:00 UTC, read in UTC, so that it is the same on
+// every machine; moments before 1980 or after 2107 give the first or last
+// stamp there is.
+uint32_t DosDateTimeOfUnixTime(int64_t seconds);
 
 class TArchiveWriter {
  public:
@@ -27,8 +34,9 @@ class TArchiveWriter {
   // Adds the bytes of data from its position to its end as entry name.
   void AddStream(const std::string& name, platform::TStream& data, uint32_t fileDate,
                  uint16_t attributes);
-  // Adds the file at path (its last-write time and attributes) as entry name.
-  void AddFile(const std::string& name, const std::string& path);
+  // Adds the file at path (its attributes, and its last-write time unless
+  // fileDate is given) as entry name.
+  void AddFile(const std::string& name, const std::string& path, std::optional<uint32_t> fileDate = std::nullopt);
   // Writes TotalSize into the header; out is left at the end of the archive.
   void Finish();
 

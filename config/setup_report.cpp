@@ -135,7 +135,8 @@ void CheckDestinations(const setup::TSetupState& state, const SetupConfig& confi
 
 }  // namespace
 
-void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir, std::ostream& out) {
+void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir, std::ostream& out,
+                      const std::string& carriedPayload) {
   setup::TSetupState state;
   const SetupConfig config = LoadSetupConfig(setupDir, state, windowsDir);
 
@@ -147,7 +148,11 @@ void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir
   PrintUninstallEntry(config, setupDir, report);
   PrintPrograms(state, windowsDir, report);
   PrintEntries(state, report);
-  CheckSources(state, setupDir, report);
+  if (carriedPayload.empty()) {
+    CheckSources(state, setupDir, report);
+  } else {
+    report.Line({"payload", carriedPayload});
+  }
   CheckDestinations(state, config, report);
   report.PrintWarnings();
 }

@@ -13,7 +13,10 @@
 namespace config {
 
 // setupDir ends in "\"; windowsDir is the Windows folder the destinations
-// assume. Throws what LoadSetupConfig throws.
-void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir, std::ostream& out);
+// assume. carriedPayload, when given, names a payload carried elsewhere
+// (such as a one-file setup's) for the "payload" line; the sources are then
+// not looked for in setupDir. Throws what LoadSetupConfig throws.
+void WriteSetupReport(const std::string& setupDir, const std::string& windowsDir, std::ostream& out,
+                      const std::string& carriedPayload = "");
 
 }  // namespace config

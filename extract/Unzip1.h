@@ -4,6 +4,11 @@
 // the setup program and its two configuration files along, and has the
 // configuration loaded from SourceDir when segment 1 is about to be read and
 // from ExtractDir when everything is unpacked.
+//
+// A one-file setup carries all of these in its own program file: they are
+// read from there, without disk prompts, and the configuration is loaded
+// from the copies in ExtractDir. Parts whose SHA-256 the setup records are
+// checked before use; a damaged one stops the run with a message naming it.
 #pragma once
 
 #include <functional>
@@ -11,6 +16,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "bundle/setup_parts.h"
 #include "extract/segment_dialog_boxes.h"
 #include "segment/Segment.h"
 #include "ui/form.h"
@@ -50,9 +56,11 @@ class TUNZIP {
   void SegCompEZ1CheckFile(std::string& filePath, compress::TCProcessMode mode);
   // Reads the configuration and copies the setup files as segment 1 begins.
   void StartFirstSegment();
+  // Copies setup.exe, install.cfg or finstall.cfg into ExtractDir.
+  void PlaceSetupFile(const std::string& name);
   void CreateWorkFolders();
-  // Shows the expansion's error box, logs reason and asks the program to end.
-  void FailExpansion(const std::string& reason);
+  // Logs logLine, shows box and asks the program to end.
+  void Fail(const std::string& logLine, const std::string& box);
   void ClearSet();
   void ProcessMessages() { application_.ProcessMessages(); }
 
@@ -61,6 +69,7 @@ class TUNZIP {
   ConfigLoader loadSetupConfig_;
   std::unique_ptr<ui::Form> form_;
   SegmentDialogBoxes dialogs_;
+  std::unique_ptr<bundle::SetupParts> parts_;
   bool extractDirCreated_ = false;
 };
 

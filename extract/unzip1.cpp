@@ -1,9 +1,9 @@
 #include "extract/Unzip1.h"
 
-#include "app/Routines.h"
 #include "app/setup.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/process.h"
 
 namespace extract {
 
@@ -88,22 +88,27 @@ void TUNZIP::RunExtraction() {
     return;
   }
   try {
+    parts_ = bundle::SetupParts::Find(platform::RunningProgramPath(), state_.SourceDir);
+    SegCompEZ1.SetSegmentStore(parts_.get());
     SegCompEZ1.ExpandSet();
+    parts_->CheckUnread();
     loadSetupConfig_(state_.ExtractDir);
     ClearSet();
     state_.ExtractFailed = false;
     form_->Close();
+  } catch (const bundle::EDamagedSetup& damage) {
+    Fail(damage.what(), damage.what());
   } catch (const std::exception& error) {
-    FailExpansion(error.what());
+    // The box names no reason; the log does.
+    Fail("Expanding the payload: " + std::string(error.what()), kExpandErrorMessage);
   } catch (...) {
-    FailExpansion("unknown error");
+    Fail("Expanding the payload: unknown error", kExpandErrorMessage);
   }
 }
 
-// The box names no reason; the log does.
-void TUNZIP::FailExpansion(const std::string& reason) {
-  state_.Log.Failure("Expanding the payload: " + reason);
-  application_.GetBackend().ShowMessage(kExpandErrorMessage);
+void TUNZIP::Fail(const std::string& logLine, const std::string& box) {
+  state_.Log.Failure(logLine);
+  application_.GetBackend().ShowMessage(box);
   ClearSet();
   application_.Terminate();
   state_.ExtractFailed = true;
@@ -126,7 +131,8 @@ void TUNZIP::SegCompEZ1SegBefore(segment::TSegMode, const std::string&, uint16_t
   ProcessMessages();
   const std::string expected =
       state_.SourceDir + segment::SegmentFileName(SegCompEZ1.SegBaseName(), "", segNumber);
-  for (int asked = 0; asked < kDiskRequests && !platform::FileExists(expected); ++asked) {
+  const int requests = parts_->OneFile() ? 0 : kDiskRequests;
+  for (int asked = 0; asked < requests && !platform::FileExists(expected); ++asked) {
     application_.GetBackend().ShowMessage("Please Insert Disk #" + std::to_string(segNumber) +
                                           " into Floppy Drive.");
   }
@@ -134,17 +140,31 @@ void TUNZIP::SegCompEZ1SegBefore(segment::TSegMode, const std::string&, uint16_t
   ProcessMessages();
 }
 
+// Checked configuration files are read from their copies, once checked;
+// others from SourceDir, as they lie there.
 void TUNZIP::StartFirstSegment() {
-  loadSetupConfig_(state_.SourceDir);
+  const bool checked = parts_->Checked();
+  if (checked)
+    for (const char* name : kSetupFiles) PlaceSetupFile(name);
+  loadSetupConfig_(checked ? state_.ExtractDir : state_.SourceDir);
   ProgressBar1->SetRange(0, state_.InstallFiles.Count() + 2);
   ProgressBar1->SetPosition(0);
   ProcessMessages();
   for (const char* name : kSetupFiles) {
-    setup::CopyFileTo(state_.SourceDir + name, state_.ExtractDir);
-    state_.Log.Action("Copied " + state_.ExtractDir + name);
+    if (!checked) PlaceSetupFile(name);
     ProgressBar1->StepBy(1);
     ProcessMessages();
   }
+}
+
+void TUNZIP::PlaceSetupFile(const std::string& name) {
+  const std::string target = state_.ExtractDir + name;
+  if (name == bundle::kProgramPartName) {
+    parts_->PlaceProgram(target);
+  } else {
+    parts_->Place(name, target);
+  }
+  state_.Log.Action("Copied " + target);
 }
 
 void TUNZIP::SegCompEZ1CheckFile(std::string& filePath, compress::TCProcessMode) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle/setup_writer.h"
 #include "compress/Compress.h"
 #include "compress/archive_writer.h"
 #include "platform/emulated/profile_text.h"
@@ -21,6 +22,7 @@
 #include "platform/stream.h"
 #include "segment/Segment.h"
 #include "segment/set_writer.h"
+#include "tests/support/minimal_program.h"
 
 namespace {
 
@@ -119,6 +121,30 @@ Bytes SegmentSeed(uint8_t layout, uint8_t firstCut, uint8_t secondCut, const Byt
   return seed;
 }
 
+// fuzz_setup_index: the stand-in program with the folder form's index, and
+// the one-file setup of the sample's configuration and a set.
+Bytes SetupFile(bool oneFile, const Bytes& installCfg, const Bytes& finstallCfg, const Bytes& segment) {
+  platform::emulated::ScratchDrive drive('C');
+  const std::vector<std::pair<std::string, Bytes>> parts = {
+      {"install.cfg", installCfg}, {"finstall.cfg", finstallCfg}, {"disk.001", segment}};
+  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> paths;
+  for (const auto& [name, bytes] : parts) {
+    platform::WriteFileBytes("C:\\" + name, std::string(bytes.begin(), bytes.end()));
+    names.push_back(name);
+    paths.emplace_back(name, "C:\\" + name);
+  }
+  platform::WriteFileBytes("C:\\program.exe", support::MinimalProgram());
+  const bundle::ProgramImage program = *bundle::ReadBareProgram("C:\\program.exe");
+  if (oneFile) {
+    bundle::WriteOneFile(program, paths, "C:\\setup.exe");
+  } else {
+    bundle::WriteFolderProgram(program, "C:\\", names, "C:\\setup.exe");
+  }
+  const std::string bytes = platform::ReadFileBytes("C:\\setup.exe").value_or("");
+  return Bytes(bytes.begin(), bytes.end());
+}
+
 std::string WithLineEnds(std::string text, const std::string& end) {
   std::string out;
   for (char c : text) {
@@ -181,6 +207,13 @@ int main(int argc, char** argv) {
   WriteSeed(sets, "three-segments.set", SegmentSeed(2, 30, 200, lh5Set));
   WriteSeed(sets, "out-of-order.set", SegmentSeed(0x81, 100, 0, lh5Set));
   WriteSeed(sets, "lzh.set", SegmentSeed(1, 61, 0, SetStream(files, TCompressionMethod::coLZH)));
+
+  const fs::path indexes = corpus / "fuzz_setup_index";
+  Bytes segment(segment::kSegIdHeaderSize);
+  segment::TSegIdHeader{segment::kSegIdTag, 1}.Encode(segment.data());
+  segment.insert(segment.end(), lh5Set.begin(), lh5Set.end());
+  WriteSeed(indexes, "folder-form.exe", SetupFile(false, installCfg, finstallCfg, segment));
+  WriteSeed(indexes, "one-file.exe", SetupFile(true, installCfg, finstallCfg, segment));
 
   const fs::path profiles = corpus / "fuzz_profile_reader";
   platform::emulated::ProfileText written("");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_lines.h"
+#include "platform/command_words.h"
 #include "platform/registry.h"
 
 namespace install {
@@ -14,11 +15,11 @@ std::string InstallDateText(const platform::LocalTime& date) {
 }
 
 std::string UninstallCommand(const std::string& setupProgram, const std::string& title) {
-  return setup::BuildCommandLine(setupProgram, setup::Quoted(title));
+  return setup::BuildCommandLine(setupProgram, platform::QuotedWord(title));
 }
 
 std::string QuietUninstallCommand(const std::string& setupProgram, const std::string& title) {
-  return setup::BuildCommandLine(setupProgram, "/VERYSILENT " + setup::Quoted(title));
+  return setup::BuildCommandLine(setupProgram, "/VERYSILENT " + platform::QuotedWord(title));
 }
 
 void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes,

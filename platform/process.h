@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -44,7 +45,16 @@ void LoadDllsOnlyFromSystem32();
 
 // The full path of the running program's file (GetModuleFileName).
 // Emulated: empty, for the host program is no Windows program a setup could
-// copy and start again.
+// copy and start again, unless a test names a file with
+// emulated::SetRunningProgram.
 std::string RunningProgramPath();
+
+// Starts a program of the machine the tool runs on, such as a signing tool:
+// words[0] is the program (looked up on the PATH when it names no folder),
+// the rest its arguments, each handed over as one argument exactly; file
+// names among them are host paths. It shares the caller's console and
+// current folder; waits for it to end. The exit code, or nullopt when it
+// cannot be started.
+std::optional<int> RunHostProgram(const std::vector<std::string>& words);
 
 }  // namespace platform

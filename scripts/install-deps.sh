@@ -9,6 +9,7 @@ packages=(
   wine64 xvfb xauth
   fonts-liberation fonts-wine
   lhasa jlha-utils liblnk-utils gzip
+  libssl-dev osslsigncode openssl
 )
 
 missing=()

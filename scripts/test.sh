@@ -34,6 +34,7 @@ windows_x64_tests() {
   timeout 900 bash "$root/tests/wine/silent_setup.sh" "$root/build/windows-x64" "$root/build/native"
   timeout 600 bash "$root/tests/wine/ownership_setup.sh" "$root/build/windows-x64" "$root/build/native"
   timeout 600 bash "$root/tests/wine/try_against_wine.sh" "$root/build/windows-x64" "$root/build/native"
+  timeout 600 bash "$root/tests/wine/one_file_setup.sh" "$root/build/windows-x64" "$root/build/native"
   discard_wine_prefix
 }
 stage "windows x64 build and tests under wine64" windows_x64_tests

@@ -27,6 +27,7 @@
 #include "platform/exception.h"
 #include "platform/string_list.h"
 #include "segment/segment_dialogs.h"
+#include "segment/segment_store.h"
 
 namespace segment {
 
@@ -157,6 +158,8 @@ class TSegCompress : public compress::TCompress {
   TSegShowProgressEvent OnSegShowProgress;
 
   void SetDialogs(SegmentDialogs* dialogs);
+  // Where the segments are read from; null means the files at their paths.
+  void SetSegmentStore(SegmentStore* store);
   bool Aborted() const { return aborted_; }
 
   // Reads the set named by SegBaseName, SegExt and SegDir into list, lets
@@ -172,6 +175,7 @@ class TSegCompress : public compress::TCompress {
   class ParkedCallbacks;
 
   void MountSegment(uint16_t number);
+  std::unique_ptr<platform::TStream> OpenSegmentFile();
   void BuildSegmentPath();
   bool PromptForSegmentDir(uint16_t number);
   void ReadSegmentIdHeader();
@@ -196,10 +200,11 @@ class TSegCompress : public compress::TCompress {
   std::string segTmpDir_;
 
   SegmentDialogs* dialogs_;
+  SegmentStore* store_;
   uint16_t currentSegment_ = 0;
   std::string segmentName_;
   std::string segmentPath_;
-  std::unique_ptr<platform::TFileStream> segment_;
+  std::unique_ptr<platform::TStream> segment_;
   int64_t segmentLeft_ = 0;
   bool aborted_ = false;
   TSegMode segMode_ = TSegMode::smNone;

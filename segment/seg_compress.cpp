@@ -92,13 +92,12 @@ std::unique_ptr<platform::TFileStream> OpenOrFail(const std::string& path, platf
   }
 }
 
-// The segment number in the ID header of the file at path.
-uint16_t ReadSegmentNumber(const std::string& path) {
-  auto file = OpenOrFail(path, platform::OpenMode::ReadExclusive);
+// The segment number in the ID header at the start of file.
+uint16_t ReadSegmentNumber(platform::TStream& file) {
   uint8_t bytes[kSegIdHeaderSize];
   size_t got = 0;
   try {
-    got = ReadFully(*file, bytes, sizeof bytes);
+    got = ReadFully(file, bytes, sizeof bytes);
   } catch (const platform::Exception&) {
     throw ESegError(kStreamOpenFailed);
   }
@@ -118,6 +117,11 @@ std::string RecordName(const uint8_t* record, size_t length) {
 CancellingSegmentDialogs& NoDialogs() {
   static CancellingSegmentDialogs dialogs;
   return dialogs;
+}
+
+SegmentStore& FilesAtTheirPaths() {
+  static SegmentStore store;
+  return store;
 }
 
 }  // namespace
@@ -158,7 +162,13 @@ class TSegCompress::ParkedCallbacks {
   compress::TShowProgressEvent onShowProgress_;
 };
 
-TSegCompress::TSegCompress(SegmentDialogs* dialogs) : dialogs_(dialogs ? dialogs : &NoDialogs()) {
+std::unique_ptr<platform::TStream> SegmentStore::OpenSegment(const std::string& path) {
+  if (!platform::FileExists(path)) return nullptr;
+  return std::make_unique<platform::TFileStream>(path, platform::OpenMode::ReadExclusive);
+}
+
+TSegCompress::TSegCompress(SegmentDialogs* dialogs)
+    : dialogs_(dialogs ? dialogs : &NoDialogs()), store_(&FilesAtTheirPaths()) {
   SetSegTmpDir("");
 }
 
@@ -183,6 +193,8 @@ void TSegCompress::SetSegTmpDir(const std::string& value) {
 }
 
 void TSegCompress::SetDialogs(SegmentDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &NoDialogs(); }
+
+void TSegCompress::SetSegmentStore(SegmentStore* store) { store_ = store ? store : &FilesAtTheirPaths(); }
 
 void TSegCompress::ExpandSegments(TSegArcList& list) {
   aborted_ = false;
@@ -238,12 +250,18 @@ void TSegCompress::MountSegment(uint16_t number) {
     }
     if (OnSegBefore) OnSegBefore(segMode_, segmentName_, number);
     std::string problem;
-    if (!platform::FileExists(segmentPath_)) {
+    std::unique_ptr<platform::TStream> file = OpenSegmentFile();
+    if (!file) {
       problem = "Unable to locate \"" + segmentName_ + "\" on this segment!";
-    } else if (ReadSegmentNumber(segmentPath_) != number) {
+    } else if (ReadSegmentNumber(*file) != number) {
       problem = "Incorrect segmented mounted!";
     } else {
-      segment_ = OpenOrFail(segmentPath_, platform::OpenMode::ReadExclusive);
+      // One open file from the check to the last byte read: nothing can
+      // change it in between.
+      file->SetPosition(0);
+      store_->AcceptSegment(segmentPath_, *file);
+      file->SetPosition(0);
+      segment_ = std::move(file);
       segmentLeft_ = segment_->Size();
       return;
     }
@@ -251,6 +269,14 @@ void TSegCompress::MountSegment(uint16_t number) {
       aborted_ = true;
       throw ESegError(kAbortedByUser);
     }
+  }
+}
+
+std::unique_ptr<platform::TStream> TSegCompress::OpenSegmentFile() {
+  try {
+    return store_->OpenSegment(segmentPath_);
+  } catch (const platform::Exception&) {
+    throw ESegError(kStreamOpenFailed);
   }
 }
 

@@ -159,7 +159,7 @@ void WriteArchiveEntry(SegmentedOutput& out, const SetArchive& archive, uint16_t
   compress::TArchiveWriter writer(scratch, method);
   for (const SetFile& file : archive.files) {
     report.bytesIn += FileSize(file.sourcePath);
-    writer.AddFile(file.storedName, file.sourcePath);
+    writer.AddFile(file.storedName, file.sourcePath, file.fileDate);
     ++report.files;
   }
   writer.Finish();

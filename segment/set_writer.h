@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace segment {
 struct SetFile {
   std::string sourcePath;  // the file to pack
   std::string storedName;  // the entry's name in its archive
+  std::optional<uint32_t> fileDate = std::nullopt;  // the entry's DOS date-time; the file's own when unset
 };
 
 struct SetArchive {

@@ -2,9 +2,11 @@
 
 #include "app/command_lines.h"
 #include "app/setup.h"
+#include "bundle/setup_parts.h"
 #include "config/uninstall_log.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "segment/Segment.h"
 #include "uninstall/private_copy.h"
 #include "wizard/unattended_walk.h"
@@ -79,12 +81,14 @@ void SetupProgram::EnterStartFolder() {
 }
 
 // In a folder without a payload, /DIR naming an installation starts the
-// program as if it had been started in that folder: it uninstalls it.
+// program as if it had been started in that folder: it uninstalls it. A
+// one-file setup carries its payload wherever it is.
 void SetupProgram::EnterInstallationOfDir() {
   if (switches_.dir.empty() || !switches_.words.empty()) return;
   const std::string dir = setup::WithTrailingBackslash(switches_.dir);
   const std::string current = setup::WithTrailingBackslash(platform::CurrentFolder());
   if (platform::FileExists(current + segment::SegmentFileName(extract::kSetBaseName, "", 1))) return;
+  if (bundle::CarriesOneFileSetup(platform::RunningProgramPath())) return;
   if (platform::FileExists(dir + config::kUninstallLogName)) platform::ChangeFolder(dir);
 }
 

@@ -41,10 +41,10 @@ std::optional<std::string> HostProgram(const std::string& program) {
   return std::nullopt;
 }
 
-std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments,
-                                     const std::string& folder) {
-  std::vector<std::string> words = emulated::SplitArguments(arguments);
-  words.insert(words.begin(), hostProgram);
+// Starts words[0] with words as its argv in folder (a Windows path; the
+// host's current directory when it is not in the sandbox) and waits;
+// searchPath looks a bare name up on the PATH.
+std::optional<int> Spawn(std::vector<std::string> words, const std::string& folder, bool searchPath) {
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -53,14 +53,24 @@ std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::
   posix_spawn_file_actions_init(&actions);
   if (auto host = emulated::HostPath(folder)) posix_spawn_file_actions_addchdir_np(&actions, host->c_str());
   pid_t child;
-  int error = posix_spawn(&child, hostProgram.c_str(), &actions, nullptr, argv.data(), environ);
+  int error = searchPath ? posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ)
+                         : posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return std::nullopt;
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   // A program ended by a signal reads as Windows reads a crashed one: not 0.
-  return WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status)) : kEndedBySignal;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : static_cast<int>(kEndedBySignal);
+}
+
+std::optional<uint32_t> SpawnAndWait(const std::string& hostProgram, const std::string& arguments,
+                                     const std::string& folder) {
+  std::vector<std::string> words = emulated::SplitArguments(arguments);
+  words.insert(words.begin(), hostProgram);
+  const std::optional<int> exitCode = Spawn(std::move(words), folder, false);
+  if (!exitCode) return std::nullopt;
+  return static_cast<uint32_t>(*exitCode);
 }
 
 }  // namespace
@@ -88,6 +98,11 @@ bool RunProcessAndWait(const std::string& commandLine, int showCommand, const st
 
 void LoadDllsOnlyFromSystem32() {}
 
-std::string RunningProgramPath() { return ""; }
+std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  return Spawn(words, CurrentFolder(), true);
+}
+
+std::string RunningProgramPath() { return emulated::Sandbox().runningProgram; }
 
 }  // namespace platform

@@ -36,6 +36,7 @@ void ResetToHost(SandboxState& state) {
   state.startHostPrograms = true;
   state.desktopShell = true;
   state.elevated = true;
+  state.runningProgram.clear();
 }
 
 // Windows drops trailing dots and blanks from names ("file." is "file").
@@ -152,6 +153,7 @@ void StartHostPrograms(bool start) { Sandbox().startHostPrograms = start; }
 void SetDesktopShell(bool present) { Sandbox().desktopShell = present; }
 
 void SetElevated(bool elevated) { Sandbox().elevated = elevated; }
+void SetRunningProgram(const std::string& windowsPath) { Sandbox().runningProgram = windowsPath; }
 
 void UseHostFileSystem() { ResetToHost(Sandbox()); }
 

@@ -40,7 +40,8 @@ void SetTempFolder(const std::string& windowsPath);
 // The default state: Z: is "/", no other drive, the current folder is the
 // host's current directory, the Windows folder is C:\WINDOWS with its Temp
 // folder as the temporary folder, no free-space overrides, host programs
-// start, a desktop shell is there and the process is elevated.
+// start, a desktop shell is there, the process is elevated and there is no
+// running program's file.
 void UseHostFileSystem();
 
 // The host path a Windows path stands for; nullopt when the drive is not
@@ -81,6 +82,9 @@ void SetDesktopShell(bool present);
 // What ProcessIsElevated answers (true by default: setup.exe asks for an
 // administrator's rights).
 void SetElevated(bool elevated);
+// Names the file RunningProgramPath reports (a Windows path), such as a
+// setup program the test built; empty (the default) reports none.
+void SetRunningProgram(const std::string& windowsPath);
 
 // Fixes what CurrentLocalTime reports; nullopt gives the host's time again.
 void FixLocalTime(std::optional<LocalTime> time);

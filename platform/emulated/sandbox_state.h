@@ -16,6 +16,7 @@ struct SandboxState {
   bool startHostPrograms = true;        // RunProcessAndWait may start host executables
   bool desktopShell = true;             // a desktop shell takes OpenThroughDesktopShell's requests
   bool elevated = true;                 // what ProcessIsElevated answers
+  std::string runningProgram;           // what RunningProgramPath reports
 };
 
 // The state, in the UseHostFileSystem form until a program changes it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/command_words.h"
 #include "platform/process.h"
 #include "platform/restart.h"
 #include "platform/shell.h"
@@ -35,19 +36,16 @@ void WaitHandlingMessages(HANDLE process) {
   }
 }
 
-}  // namespace
-
-std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
-                                              const std::string& folder) {
-  STARTUPINFOA startup{};
+// Starts commandLine in folder (the caller's current folder when empty) and
+// waits for its end; its exit code, or nullopt when it cannot be started.
+std::optional<uint32_t> StartAndWait(const std::string& commandLine, DWORD creationFlags, STARTUPINFOA& startup,
+                                     const std::string& folder = "") {
   startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = static_cast<WORD>(showCommand);
   PROCESS_INFORMATION process{};
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');  // CreateProcessA may write into the command line
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                      nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, creationFlags, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return std::nullopt;
   WaitHandlingMessages(process.hProcess);
   DWORD exitCode = 0;
@@ -57,8 +55,31 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
   return exitCode;
 }
 
+}  // namespace
+
+std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
+                                              const std::string& folder) {
+  STARTUPINFOA startup{};
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(showCommand);
+  return StartAndWait(commandLine, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, startup, folder);
+}
+
 bool RunProcessAndWait(const std::string& commandLine, int showCommand, const std::string& folder) {
   return RunProcessForExitCode(commandLine, showCommand, folder).has_value();
+}
+
+std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  std::string commandLine;
+  for (const std::string& word : words) {
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += QuoteArgument(word);
+  }
+  STARTUPINFOA startup{};
+  const std::optional<uint32_t> exitCode = StartAndWait(commandLine, 0, startup);
+  if (!exitCode) return std::nullopt;
+  return static_cast<int>(*exitCode);
 }
 
 std::string RunningProgramPath() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compress/Compress.h"
+#include "compress/archive_writer.h"
 #include "tests/compress/archive_bytes.h"
 
 namespace compress::testing {
@@ -46,6 +47,21 @@ TEST(ArchiveLayout, HeaderAndRecordBytes) {
   EXPECT_EQ(back.FileDate, record.FileDate);
   EXPECT_EQ(back.Checksum, record.Checksum);
   EXPECT_EQ(back.CompressedSize, 600);
+}
+
+// Build dates (SOURCE_DATE_EPOCH) are read in UTC, whatever the machine's
+// time zone; the stamp's range holds them in.
+TEST(ArchiveLayout, BuildDatesAsDosStamps) {
+  const std::pair<int64_t, uint32_t> cases[] = {
+      {315532800, 0x00210000},   // 1980-01-01 00:00:00
+      {951825601, 0x285D6000},   // 2000-02-29 12:00:01: odd seconds round down
+      {1700000000, 0x576EB1AA},  // 2023-11-14 22:13:20
+      {4354819199, 0xFF9FBF7D},  // 2107-12-31 23:59:59
+      {0, 0x00210000},           // before 1980: its first day
+      {-1, 0x00210000},
+      {5000000000, 0xFF9FBF7D},  // after 2107: its last second
+  };
+  for (const auto& [seconds, stamp] : cases) EXPECT_EQ(DosDateTimeOfUnixTime(seconds), stamp) << seconds;
 }
 
 TEST(ArchiveLayout, MethodIds) {

@@ -65,6 +65,16 @@ TEST(ProcessContract, RunsAProgramAndWaitsForIt) {
 // Started as a child by ExitCodesComeBack: a failing test ends its program with 1.
 TEST(ProcessChild, DISABLED_Fails) { ADD_FAILURE() << "ends the child program with exit code 1"; }
 
+// Started as a child by HostProgramsGetTheirWordsAndGiveTheirExitCode:
+// its last three words.
+TEST(ProcessChild, DISABLED_ExpectsWords) {
+  const std::vector<std::string> args = ::testing::internal::GetArgvs();
+  ASSERT_GE(args.size(), 4u);
+  EXPECT_EQ(args[args.size() - 3], "two words");
+  EXPECT_EQ(args[args.size() - 2], "a \"quote\" \\");
+  EXPECT_EQ(args[args.size() - 1], "");
+}
+
 TEST(ProcessContract, ExitCodesComeBack) {
   const std::vector<std::pair<std::string, uint32_t>> cases = {{"ProcessChild.DISABLED_Fails", 1u},
                                                                {"NoSuchTest.None", 0u}};
@@ -82,7 +92,25 @@ TEST(ProcessContract, RunningProgramPathNamesThisProgram) {
   EXPECT_TRUE(platform::SameFile(platform::RunningProgramPath(), ThisProgram()));
 #else
   EXPECT_EQ(platform::RunningProgramPath(), "") << "no copy of the program can be started natively";
+  platform::emulated::SetRunningProgram("C:\\setups\\app-setup.exe");
+  EXPECT_EQ(platform::RunningProgramPath(), "C:\\setups\\app-setup.exe");
+  platform::emulated::SetRunningProgram("");
 #endif
+}
+
+// Host programs get their arguments word for word, blanks and quotes too.
+TEST(ProcessContract, HostProgramsGetTheirWordsAndGiveTheirExitCode) {
+#ifdef _WIN32
+  EXPECT_EQ(platform::RunHostProgram({"cmd", "/c", "exit 3"}), 3);
+#else
+  EXPECT_EQ(platform::RunHostProgram({"sh", "-c", "exit 3"}), 3);
+#endif
+
+  const std::string self = std::filesystem::absolute(::testing::internal::GetArgvs().front()).string();
+  EXPECT_EQ(platform::RunHostProgram({self, "--gtest_filter=ProcessChild.DISABLED_ExpectsWords",
+                                      "--gtest_also_run_disabled_tests", "two words", "a \"quote\" \\", ""}),
+            0);
+  EXPECT_EQ(platform::RunHostProgram({"tolvane-no-such-program"}), std::nullopt);
 }
 
 TEST(ProcessContract, MissingProgramIsNotStarted) {

@@ -5,7 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bundle/setup_writer.h"
+#include "platform/path_text.h"
 #include "segment/set_writer.h"
+#include "tests/support/minimal_program.h"
 #include "tests/support/test_folder.h"
 
 namespace support {
@@ -38,6 +41,30 @@ std::vector<std::string> WriteSetupFolder(const std::string& folder, const Setup
   options.segmentSize = payload.segmentSize;
   options.method = payload.method;
   return segment::WriteSegmentSet({archive}, options).segmentPaths;
+}
+
+std::vector<std::string> WriteCheckedSetupFolder(const std::string& folder, const SetupPayload& payload,
+                                                 const std::string& program) {
+  const std::vector<std::string> segments = WriteSetupFolder(folder, payload);
+  WriteWholeFile(folder + "setup.exe", program.empty() ? MinimalProgram() : program);
+  std::vector<std::string> names = {"install.cfg", "finstall.cfg"};
+  for (const std::string& path : segments) names.push_back(platform::FileNamePart(path));
+  bundle::WriteFolderProgram(*bundle::ReadBareProgram(folder + "setup.exe"), folder, names, folder + "setup.exe");
+  return segments;
+}
+
+std::vector<std::string> WriteOneFileSetup(const std::string& path, const SetupPayload& payload,
+                                           const std::string& program) {
+  TestFolder set;
+  const std::vector<std::string> segments = WriteSetupFolder(set.Path(), payload);
+  WriteWholeFile(set.Path() + "setup.exe", program.empty() ? MinimalProgram() : program);
+  std::vector<std::pair<std::string, std::string>> parts;
+  std::vector<std::string> names = {"setup.exe"};
+  for (const char* name : {"install.cfg", "finstall.cfg"}) parts.emplace_back(name, set.Path() + name);
+  for (const std::string& segment : segments) parts.emplace_back(platform::FileNamePart(segment), segment);
+  for (const auto& part : parts) names.push_back(part.first);
+  bundle::WriteOneFile(*bundle::ReadBareProgram(set.Path() + "setup.exe"), parts, path);
+  return names;
 }
 
 SetupPayload SampleSetup() {

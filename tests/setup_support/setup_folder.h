@@ -25,6 +25,18 @@ struct SetupPayload {
 // returns the segment files' paths.
 std::vector<std::string> WriteSetupFolder(const std::string& folder, const SetupPayload& payload);
 
+// As WriteSetupFolder, with a stand-in Windows program as setup.exe that
+// records the SHA-256 of the files beside it, as `tolvane-pack build` writes
+// it. program, when given, stands for the program.
+std::vector<std::string> WriteCheckedSetupFolder(const std::string& folder, const SetupPayload& payload,
+                                                 const std::string& program = "");
+
+// Writes the one-file setup path: a stand-in Windows program (program, when
+// given) carrying payload's configuration and set. Returns the names of its
+// parts in order: setup.exe, install.cfg, finstall.cfg, disk.001, ...
+std::vector<std::string> WriteOneFileSetup(const std::string& path, const SetupPayload& payload,
+                                           const std::string& program = "");
+
 // The sample setup of examples/sample: its two configuration files and its
 // twelve payload files, stored under their bare names.
 SetupPayload SampleSetup();

@@ -6,8 +6,8 @@
 // the setup process is ended and the driver exits with 1.
 //
 // Usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [SCENARIO [ARGUMENTS]]
-// Scenarios: walk (the default), missing-disk, welcome-to-finished, install,
-// install-fails, uninstall, uninstall-without-log, silent-install,
+// Scenarios: walk (the default), missing-disk, damaged, welcome-to-finished,
+// install, install-fails, uninstall, uninstall-without-log, silent-install,
 // silent-uninstall.
 // Without arguments the setup starts in its own folder; with them (an installation's title, as its Uninstall
 // entry starts it) in the driver's.
@@ -454,6 +454,14 @@ class Walk {
     WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after the failed extraction");
   }
 
+  // A one-file setup whose first segment is damaged: one box names it, and
+  // the setup ends.
+  void RunDamaged() {
+    AwaitTopWindow("UNZIP");
+    AnswerMessageBox("The setup files are damaged: disk.001", IDOK, "08b-damaged");
+    WaitUntil([&] { return !setup_.Running(); }, kExitTimeout, "the setup to end after refusing its files");
+  }
+
   // A set whose install.cfg asks for the restart option: the welcome page
   // opens first; the wizard is walked on to the Finished page, whose button
   // runs the set's launch programs (tests/wine/message_sender among them,
@@ -781,6 +789,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, void (Walk::*)()> scenarios = {
       {"walk", &Walk::Run},
       {"missing-disk", &Walk::RunMissingDisk},
+      {"damaged", &Walk::RunDamaged},
       {"welcome-to-finished", &Walk::RunWelcomeToFinished},
       {"install", &Walk::RunInstall},
       {"install-fails", &Walk::RunInstallFails},
@@ -791,7 +800,7 @@ int main(int argc, char** argv) {
   };
   const std::string scenario = argc > 3 ? argv[3] : "walk";
   if (argc < 3 || argc > 5 || !scenarios.contains(scenario)) {
-    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | "
+    std::fprintf(stderr, "usage: gui_driver SETUP_EXE SCREENSHOT_FOLDER [walk | missing-disk | damaged | "
                          "welcome-to-finished | install | install-fails | uninstall | uninstall-without-log | "
                          "silent-install | "
                          "silent-uninstall [ARGUMENTS]]\n");

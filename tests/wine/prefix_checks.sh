@@ -87,6 +87,18 @@ registry_snapshot() {
   done | grep -v '^HKEY_CURRENT_USER\\Software\\Wine\\' | LC_ALL=C sort
 }
 
+# flip_payload_byte ONE_FILE_SETUP: flips a byte of the first segment
+# carried in a one-file setup (its ID header: "SSeg", two zero bytes,
+# number 1).
+flip_payload_byte() {
+  local segment at byte
+  segment=$(grep -obUaP 'SSeg\x00\x00\x01\x00' "$1" | tail -1 | cut -d: -f1)
+  [[ -n "$segment" ]] || fail "no segment 1 in $1"
+  at=$((segment + 200))
+  byte=$(od -An -tu1 -j "$at" -N1 "$1" | tr -d ' ')
+  printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+}
+
 # Gives the script a virtual display and a fresh wine prefix of its own (a
 # caller's prefix is not ours to end), both ended on every way out; a
 # failing command is named with its line.
@@ -123,4 +135,70 @@ uninstall_quietly() {
   # separate, quotes group (the title is quoted).
   mapfile -t words < <(xargs -n1 printf '%s\n' <<<"${BASH_REMATCH[2]}")
   run_setup 0 "$folder" "${BASH_REMATCH[1]}" "${words[@]}" "$@"
+}
+
+# --- The prefix's account, in the form of tolvane-pack try ------------------
+# The Windows path of a path below drive_c given as ./relative.
+c_path() { local path="C:${1#.}"; echo "${path//\//\\}"; }
+# section HEADING LINES: the heading, then the lines indented, sorted.
+section() {
+  echo "$1"
+  if [[ -n "$2" ]]; then sed 's/^/  /' <<<"$2" | LC_ALL=C sort; fi
+}
+# What appeared between two states: files, folders, links, INI values,
+# registry values, the Uninstall entry.
+changes() {
+  local new_paths="$1" new_values="$2" path files="" folders="" links="" ini="" c
+  c="$(drive_c)"
+  while IFS= read -r path; do
+    [[ -n "$path" ]] || continue
+    if [[ -d "$c/$path" ]]; then folders+="$(c_path "$path")\\"$'\n'; continue; fi
+    if [[ "$path" == *.[lL][nN][kK] ]]; then links+="$(c_path "$path") -> $(link_target "$c/$path")"$'\n'; continue; fi
+    files+="$(c_path "$path") ($(stat -c %s "$c/$path") bytes)"$'\n'
+    if [[ "$path" == *.[iI][nN][iI] ]]; then
+      ini+="$(tr -d '\r' <"$c/$path" | ini_file="$(c_path "$path")" awk '
+        /^\[.*\]$/ { section = $0; next }
+        /=/ { print ENVIRON["ini_file"] " " section " " $0 }')"$'\n'
+    fi
+  done <<<"$new_paths"
+  local uninstall_prefix="${uninstall_keys/HKLM/HKEY_LOCAL_MACHINE}\\"
+  section "Files:" "${files%$'\n'}"
+  section "Folders:" "${folders%$'\n'}"
+  section "Links:" "${links%$'\n'}"
+  section "INI values:" "${ini%$'\n'}"
+  section "Registry values:" "$(grep -viF "$uninstall_prefix" <<<"$new_values" || true)"
+  section "Uninstall entry:" "$(grep -iF "$uninstall_prefix" <<<"$new_values" | sed 's/^[^=]*\\\([^\\]* = \)/\1/' || true)"
+}
+# added BEFORE AFTER: the lines of AFTER that BEFORE lacks.
+added() { comm -13 <(echo "$1") <(echo "$2"); }
+
+# silent_account FOLDER PROGRAM TITLE LOGS [COMMAND...]: installs PROGRAM (a
+# host path) with /VERYSILENT, started in FOLDER, and prints what landed on
+# the machine in the form of tolvane-pack try; runs COMMAND, if given;
+# uninstalls TITLE through its QuietUninstallString and prints what is left
+# behind ("Left behind after uninstall:"). The setup's logs are
+# LOGSinstall.log and LOGSuninstall.log.
+silent_account() {
+  local folder="$1" program="$2" title="$3" logs="$4" files registry left
+  shift 4
+  files="$(snapshot)" registry="$(registry_snapshot)"
+  run_setup 0 "$folder" "$(windows_path "$program")" /VERYSILENT "/LOG=$(windows_path "${logs}install.log")"
+  changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")"
+  if (($#)); then "$@"; fi
+  uninstall_quietly "$title" "$(dirname "${logs}install.log")" "/LOG=$(windows_path "${logs}uninstall.log")"
+  left="$(changes "$(added "$files" "$(snapshot)")" "$(added "$registry" "$(registry_snapshot)")" |
+    grep '^  ' || true)"
+  printf 'Left behind after uninstall:\n%s\n' "${left:-  nothing}"
+}
+
+# alike ACCOUNT: an account as lines "heading: line", sorted, with the
+# user's shell folders named alike (a dry run and wine keep them below
+# their own user profiles) and the install date left out (two runs may fall
+# on two days); paths compare without regard to case.
+alike() {
+  tr '[:upper:]' '[:lower:]' <"$1" | sed -E \
+    -e 's#[a-z]:\\([^\\]+\\)*start menu\\#<start menu>\\#g' \
+    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' \
+    -e 's#^  installdate = [0-9]{8}$#  installdate = <day>#' |
+    awk '/^[^ ]/ { heading = $0; print; next } { print heading $0 }' | LC_ALL=C sort
 }

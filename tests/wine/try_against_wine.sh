@@ -32,63 +32,12 @@ echo "--- tolvane-pack try $set_dir"
 cat "$out/try.txt"
 
 begin_wine_run
-c="$(drive_c)"
 
-# --- The wine prefix's account, in the form of tolvane-pack try -------------
-# The Windows path of a path below drive_c given as ./relative.
-c_path() { local path="C:${1#.}"; echo "${path//\//\\}"; }
-# section HEADING LINES: the heading, then the lines indented, sorted.
-section() {
-  echo "$1"
-  if [[ -n "$2" ]]; then sed 's/^/  /' <<<"$2" | LC_ALL=C sort; fi
-}
-# What appeared between two states: files, folders, links, INI values,
-# registry values, the Uninstall entry.
-changes() {
-  local new_paths="$1" new_values="$2" path files="" folders="" links="" ini=""
-  while IFS= read -r path; do
-    [[ -n "$path" ]] || continue
-    if [[ -d "$c/$path" ]]; then folders+="$(c_path "$path")\\"$'\n'; continue; fi
-    if [[ "$path" == *.[lL][nN][kK] ]]; then links+="$(c_path "$path") -> $(link_target "$c/$path")"$'\n'; continue; fi
-    files+="$(c_path "$path") ($(stat -c %s "$c/$path") bytes)"$'\n'
-    if [[ "$path" == *.[iI][nN][iI] ]]; then
-      ini+="$(tr -d '\r' <"$c/$path" | ini_file="$(c_path "$path")" awk '
-        /^\[.*\]$/ { section = $0; next }
-        /=/ { print ENVIRON["ini_file"] " " section " " $0 }')"$'\n'
-    fi
-  done <<<"$new_paths"
-  local uninstall_prefix="${uninstall_keys/HKLM/HKEY_LOCAL_MACHINE}\\"
-  section "Files:" "${files%$'\n'}"
-  section "Folders:" "${folders%$'\n'}"
-  section "Links:" "${links%$'\n'}"
-  section "INI values:" "${ini%$'\n'}"
-  section "Registry values:" "$(grep -viF "$uninstall_prefix" <<<"$new_values" || true)"
-  section "Uninstall entry:" "$(grep -iF "$uninstall_prefix" <<<"$new_values" | sed 's/^[^=]*\\\([^\\]* = \)/\1/' || true)"
-}
-added() { comm -13 <(echo "$1") <(echo "$2"); }
-
-files_before="$(snapshot)" registry_before="$(registry_snapshot)"
-run_setup 0 "$set_dir" "$(windows_path "$set_dir/setup.exe")" /VERYSILENT "/LOG=$(windows_path "$out/install.log")"
-changes "$(added "$files_before" "$(snapshot)")" "$(added "$registry_before" "$(registry_snapshot)")" >"$out/wine.txt"
 title="$(sed -n 's/^Text Line 1=//p' "$set_dir/install.cfg" | tr -d '\r')"
-uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/uninstall.log")"
-left="$(changes "$(added "$files_before" "$(snapshot)")" "$(added "$registry_before" "$(registry_snapshot)")" |
-  grep '^  ' || true)"
-printf 'Left behind after uninstall:\n%s\n' "${left:-  nothing}" >>"$out/wine.txt"
+silent_account "$set_dir" "$set_dir/setup.exe" "$title" "$out/" >"$out/wine.txt"
 echo "--- what the silent install left in the wine prefix, and what its uninstall left behind"
 cat "$out/wine.txt"
 
-# Both accounts as lines "heading: line", sorted, with the user's shell
-# folders named alike (each side keeps them below its own user profile) and
-# the install date left out (the runs may fall on two days); paths compare
-# without regard to case.
-alike() {
-  tr '[:upper:]' '[:lower:]' <"$1" | sed -E \
-    -e 's#[a-z]:\\([^\\]+\\)*start menu\\#<start menu>\\#g' \
-    -e 's#[a-z]:\\([^\\]+\\)*desktop\\#<desktop>\\#g' \
-    -e 's#^  installdate = [0-9]{8}$#  installdate = <day>#' |
-    awk '/^[^ ]/ { heading = $0; print; next } { print heading $0 }' | LC_ALL=C sort
-}
 difference="$(diff <(alike "$out/try.txt") <(alike "$out/wine.txt"))" ||
   fail "tolvane-pack try (<) and the wine install (>) differ:"$'\n'"$difference"
 echo "tolvane-pack try and the wine install agree; the setup's logs are $out/install.log and $out/uninstall.log"

@@ -3,7 +3,8 @@
 # display and lets tests/wine/gui_driver walk its wizard, taking a screenshot
 # of the extraction dialog and every page into BUILD_DIR/wizard-walk/; then
 # runs it from a copy of the set without its second segment and lets the
-# driver answer the message boxes that follow; installs the sample set
+# driver answer the message boxes that follow, and a one-file setup of the
+# sample with one payload byte flipped, whose one box names the segment; installs the sample set
 # through the wizard into a folder of its own, checks the files, links,
 # registry and INI entries and the Uninstall entry in the wine prefix, starts
 # the Uninstall entry's command line, lets the driver uninstall, and checks
@@ -55,6 +56,12 @@ drive "$out/sample/set" walk
 cp -r "$out/sample/set" "$out/missing-disk"
 rm "$out/missing-disk/disk.002"
 drive "$out/missing-disk" missing-disk
+# A one-file setup with one payload byte flipped.
+mkdir -p "$out/damaged"
+timeout 300 "$wine" "$build/tools/pack/tolvane-pack.exe" build --one-file --setup-exe "$(windows_path "$build/setup/setup.exe")" \
+  "$(windows_path "$root/examples/sample")" "$(windows_path "$out/damaged/sample-setup.exe")" >/dev/null
+flip_payload_byte "$out/damaged/sample-setup.exe"
+timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$out/damaged/sample-setup.exe")" "$(windows_path "$out")" damaged
 
 # --- Install and uninstall through the wizard -------------------------------
 title="Tolvane Sample Notes 1.0"

@@ -23,19 +23,6 @@ namespace {
 using platform::RegistryRoot;
 using Args = std::vector<std::string>;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The sample setup; under Windows without the program it opens at the end,
-// which would stay open after the test.
-support::SetupPayload Sample() {
-  support::SetupPayload sample = support::SampleSetup();
-#ifdef _WIN32
-  const size_t launch = sample.installCfg.find("Launch Application=");
-  sample.installCfg.erase(launch, sample.installCfg.find('\n', launch) + 1 - launch);
-#endif
-  return sample;
-}
-
 // The screen's backend, counting the windows a program makes on it.
 class WindowCountingBackend : public ui::headless::HeadlessBackend {
  public:
@@ -78,7 +65,7 @@ class UnattendedSetupTest : public WizardTest {
 
   // Installs the sample very silently from its setup folder.
   void InstallSample(const Args& args = {"/VERYSILENT"}) {
-    support::WriteSetupFolder(setupDir.Path(), Sample());
+    support::WriteSetupFolder(setupDir.Path(), QuietSample());
     ASSERT_EQ(RunLogged(args), setup::kExitDone) << Log();
     ASSERT_TRUE(platform::FileExists(folder + config::kUninstallLogName)) << Log();
   }
@@ -294,7 +281,7 @@ TEST_F(UnattendedSetupTest, AFileInUseIsDeletedAtTheNextRestart) {
 }
 
 TEST_F(UnattendedSetupTest, AnInstallationFolderOnAMissingDriveFailsWithItsReasonInTheLog) {
-  support::WriteSetupFolder(setupDir.Path(), Sample());
+  support::WriteSetupFolder(setupDir.Path(), QuietSample());
   EXPECT_EQ(RunLogged({"/VERYSILENT", "/DIR=Q:\\Nowhere"}), setup::kExitFailed);
   const std::string log = Log();
   EXPECT_TRUE(Contains(log, "Failed: Cannot create folder Q:\\Nowhere\\")) << log;
@@ -305,7 +292,7 @@ TEST_F(UnattendedSetupTest, AnInstallationFolderOnAMissingDriveFailsWithItsReaso
 }
 
 TEST_F(UnattendedSetupTest, AMissingDiskFailsAtOnceWithoutAPrompt) {
-  support::SetupPayload sample = Sample();
+  support::SetupPayload sample = QuietSample();
   sample.segmentSize = 1024;
   const std::vector<std::string> segments = support::WriteSetupFolder(setupDir.Path(), sample);
   ASSERT_GT(segments.size(), 1u);

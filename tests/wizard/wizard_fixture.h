@@ -33,6 +33,19 @@ inline support::SetupPayload SmallSetup(bool licence, const std::string& install
 
 constexpr const char* kSampleTitle = "Tolvane Sample Notes 1.0";
 
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The sample setup; under Windows without the program it opens at the end,
+// which would stay open after the test.
+inline support::SetupPayload QuietSample() {
+  support::SetupPayload sample = support::SampleSetup();
+#ifdef _WIN32
+  const size_t launch = sample.installCfg.find("Launch Application=");
+  sample.installCfg.erase(launch, sample.installCfg.find('\n', launch) + 1 - launch);
+#endif
+  return sample;
+}
+
 // Arranges for all that the sample setup installs into folder, and its
 // INI file, links, registry keys and Uninstall entry, to go when machine goes.
 inline void RemoveSampleAtEnd(support::SetupMachine& machine, const std::string& folder) {

@@ -10,6 +10,7 @@
 #include "platform/string_list.h"
 #include "tools/pack/archive_entries.h"
 #include "tools/pack/command_line.h"
+#include "tools/pack/host_environment.h"
 #include "tools/pack/method_names.h"
 #include "tools/pack/output_folder.h"
 #include "tools/pack/progress_meter.h"
@@ -92,6 +93,7 @@ int RunCreate(const Arguments& args) {
   int64_t total = 0;
   for (const auto& s : sources) total += s.size;
 
+  const std::optional<uint32_t> fileDate = SourceDateEpochStamp();
   // Refused over a protected file, the archive is not ours to delete.
   platform::TFileStream out(archivePath, platform::OpenMode::Create);
   try {
@@ -100,7 +102,7 @@ int RunCreate(const Arguments& args) {
     writer.SetProgress(meter.Handler());
     for (const auto& source : sources) {
       meter.StartItem(source.name, source.size);
-      writer.AddFile(source.name, source.path);
+      writer.AddFile(source.name, source.path, fileDate);
     }
     writer.Finish();
   } catch (...) {
@@ -185,7 +187,8 @@ int RunTest(const Arguments& args) {
 }
 
 const CommandRegistration create({"create", "[--method none|rle|lzh|lh5] [--key N] [--lock 1|2] ARCHIVE PATH...",
-                                  "packs files and folders (folders recursively) into a new archive; default method lh5",
+                                  "packs files and folders (folders recursively, in name order) into a new archive; default method "
+                                  "lh5; the entries are dated SOURCE_DATE_EPOCH when it is set",
                                   RunCreate, {"method", "key", "lock"}});
 const CommandRegistration list({"list", "ARCHIVE",
                                 "one line per entry: name, size, compressed size, method, locked or -",

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/Global.h"
+#include "bundle/setup_writer.h"
 #include "app/command_lines.h"
 #include "app/Routines.h"
 #include "config/install_list.h"
@@ -24,6 +25,7 @@
 #include "platform/stream.h"
 #include "segment/Segment.h"
 #include "segment/set_writer.h"
+#include "tools/pack/host_environment.h"
 #include "tools/pack/command_line.h"
 #include "tools/pack/method_names.h"
 #include "tools/pack/output_folder.h"
@@ -47,15 +49,6 @@ int64_t SegmentSizeOf(const std::string& text) {
   int32_t size = ParseInt32(text, "segment size");
   if (size <= static_cast<int32_t>(segment::kSegIdHeaderSize)) throw UsageError("--segment-size must be above 8 bytes");
   return size;
-}
-
-// The host's folder for temporary files.
-std::string TempFolder() {
-  const char* host = nullptr;
-  for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
-    if ((host = std::getenv(name)) != nullptr) break;
-  }
-  return FolderArgument(host ? host : "/tmp");
 }
 
 // --- gathering the payload of a setup folder ---
@@ -146,9 +139,9 @@ Payload GatherPayload(const std::string& setupDir) {
 }
 
 // Archives of at most kArchiveLimit expanded bytes each, named templateName,
-// templateName2, ...
+// templateName2, ...; every file dated fileDate when it is given.
 void AddArchives(const std::string& templateName, const std::vector<PayloadFile>& files,
-                 std::vector<segment::SetArchive>& archives) {
+                 std::optional<uint32_t> fileDate, std::vector<segment::SetArchive>& archives) {
   int parts = 0;
   int64_t filled = 0;
   for (const PayloadFile& file : files) {
@@ -157,7 +150,7 @@ void AddArchives(const std::string& templateName, const std::vector<PayloadFile>
       archives.push_back({parts == 1 ? templateName : templateName + std::to_string(parts), 0, {}});
       filled = 0;
     }
-    archives.back().files.push_back({file.source, file.name});
+    archives.back().files.push_back({file.source, file.name, fileDate});
     filled += file.size;
   }
 }
@@ -170,39 +163,146 @@ void RemoveStaleSegments(const std::string& outDir, size_t written) {
   }
 }
 
+// Files the build writes on its way, deleted when it ends, however it ends.
+class PassingFiles {
+ public:
+  PassingFiles() = default;
+  PassingFiles(const PassingFiles&) = delete;
+  PassingFiles& operator=(const PassingFiles&) = delete;
+  ~PassingFiles() {
+    for (const std::string& path : paths_) platform::RemoveFile(path);
+  }
+  // The system path of hostPath, deleted at the end.
+  std::string Add(const std::string& hostPath) {
+    paths_.push_back(platform::PathFromHost(hostPath));
+    return paths_.back();
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+// One build: the setup folder's payload packed into a set, and the files
+// around it. Host paths are kept where osslsigncode needs them.
+class SetupBuild {
+ public:
+  explicit SetupBuild(const Arguments& args) {
+    args.ExpectPositionals(2, 2);
+    options_.segmentSize = SegmentSizeOf(args.Option("segment-size").value_or("1440000"));
+    options_.method = WritableMethodNamed(args.Option("method").value_or("lh5"));
+    options_.baseName = kSetBaseName;
+    const std::string setupExe = args.Option("setup-exe").value_or("");
+    setupDir_ = FolderArgument(args.Positionals()[0]);
+    hostOut_ = args.Positionals()[1];
+    signing_ = SigningOptionsOf(args);
+    setupExePath_ = setupExe.empty() ? "" : platform::PathFromHost(setupExe);
+    if (!setupExePath_.empty() && !platform::FileExists(setupExePath_)) {
+      throw std::runtime_error("nothing was written: missing setup program " + setupExePath_);
+    }
+    if (args.Flag("one-file") && setupExePath_.empty()) throw UsageError("--one-file needs --setup-exe");
+    if (signing_ && setupExePath_.empty()) throw UsageError("signing needs --setup-exe");
+
+    const std::optional<uint32_t> fileDate = SourceDateEpochStamp();
+    const Payload payload = GatherPayload(setupDir_);
+    AddArchives("setup", payload.setupFiles, fileDate, archives_);
+    AddArchives("files", payload.installFiles, fileDate, archives_);
+  }
+
+  // The set, install.cfg and finstall.cfg in OUTDIR, beside setup.exe, which
+  // records their sums.
+  void WriteFolder() {
+    const std::string outDir = FolderArgument(hostOut_);
+    if (!platform::CreateFolderChain(outDir)) throw std::runtime_error("cannot create " + outDir);
+    options_.folder = outDir.substr(0, outDir.size() - 1);
+    report_ = segment::WriteSegmentSet(archives_, options_);
+    RemoveStaleSegments(outDir, report_.segmentPaths.size());
+    for (const char* name : {kInstallConfig, kInstallList}) setup::CopyFileOnto(setupDir_ + name, outDir + name);
+    PrintPacked("in " + outDir);
+    if (setupExePath_.empty()) {
+      std::cout << "No --setup-exe given: setup.exe is not copied.\n";
+      return;
+    }
+    const std::optional<bundle::ProgramImage> program = bundle::ReadBareProgram(setupExePath_);
+    if (!program) {
+      if (signing_) throw std::runtime_error("cannot sign " + setupExePath_ + ": it is no Windows program");
+      setup::CopyFileOnto(setupExePath_, outDir + "setup.exe");
+      std::cout << setupExePath_ << " is no Windows program: copied as it is, without the sums of the files beside it.\n";
+      return;
+    }
+    std::vector<std::string> names = {kInstallConfig, kInstallList};
+    for (const std::string& path : report_.segmentPaths) names.push_back(platform::FileNamePart(path));
+    const std::string hostProgram = hostOut_ + "/setup.exe";
+    if (!signing_) return bundle::WriteFolderProgram(*program, outDir, names, outDir + "setup.exe");
+    PassingFiles passing;
+    bundle::WriteFolderProgram(*program, outDir, names, passing.Add(hostProgram + ".unsigned"));
+    Sign(hostProgram + ".unsigned", hostProgram);
+  }
+
+  // OUTFILE: setup.exe's program with install.cfg, finstall.cfg and the set
+  // after it, then their index; signed last, so that the signature covers
+  // all of it.
+  void WriteOneFile() {
+    std::optional<bundle::ProgramImage> program = bundle::ReadBareProgram(setupExePath_);
+    if (!program) throw std::runtime_error("nothing was written: " + setupExePath_ + " is no Windows program");
+    const std::string outFile = platform::PathFromHost(hostOut_);
+    const std::string outDir = platform::FolderPart(platform::FullPath(outFile));
+    if (!platform::CreateFolderChain(outDir)) throw std::runtime_error("cannot create " + outDir);
+    platform::ScratchFolder scratch(HostTempFolder());
+    options_.folder = scratch.Path().substr(0, scratch.Path().size() - 1);
+    report_ = segment::WriteSegmentSet(archives_, options_);
+    std::vector<std::pair<std::string, std::string>> parts = {{kInstallConfig, setupDir_ + kInstallConfig},
+                                                              {kInstallList, setupDir_ + kInstallList}};
+    for (const std::string& path : report_.segmentPaths) parts.emplace_back(platform::FileNamePart(path), path);
+    PassingFiles passing;
+    if (signing_) {
+      // The program unpacked into the installation, and uninstalling it, is signed as well.
+      const std::string bare = passing.Add(hostOut_ + ".program");
+      if (!platform::WriteFileBytes(bare, program->bytes)) throw platform::EFCreateError(bare);
+      const std::string signedProgram = passing.Add(hostOut_ + ".program.signed");
+      Sign(hostOut_ + ".program", hostOut_ + ".program.signed");
+      program = bundle::ReadWholeProgram(signedProgram);
+    }
+    // Written whole before it takes the name, so that a failed build leaves no half setup.
+    const std::string partial = passing.Add(hostOut_ + ".partial");
+    bundle::WriteOneFile(*program, parts, partial);
+    if (signing_) {
+      Sign(hostOut_ + ".partial", hostOut_);
+    } else {
+      platform::RemoveFile(outFile);
+      if (!platform::RenameFile(partial, outFile)) throw std::runtime_error("cannot write " + outFile);
+    }
+    PrintPacked("carried in the one-file setup " + hostOut_);
+  }
+
+ private:
+  void PrintPacked(const std::string& where) const {
+    std::cout << "Packed " << report_.files << " files in " << archives_.size() << " archives: " << report_.bytesIn
+              << " bytes in, " << report_.bytesOut << " bytes out, " << report_.segmentPaths.size()
+              << " segments of at most " << options_.segmentSize << " bytes " << where << "\n";
+  }
+
+  void Sign(const std::string& hostIn, const std::string& hostOut) {
+    platform::RemoveFile(platform::PathFromHost(hostOut));
+    SignProgram(*signing_, hostIn, hostOut);
+    std::cout << "Signed " << hostOut << " with " << signing_->certificate << "\n";
+  }
+
+  std::string setupDir_;
+  std::string hostOut_;
+  std::string setupExePath_;
+  std::optional<SigningOptions> signing_;
+  segment::SetWriteOptions options_;
+  std::vector<segment::SetArchive> archives_;
+  segment::SetWriteReport report_;
+};
+
 int Build(const Arguments& args) {
-  args.ExpectPositionals(2, 2);
-  const std::vector<std::string>& folders = args.Positionals();
-  segment::SetWriteOptions options;
-  options.segmentSize = SegmentSizeOf(args.Option("segment-size").value_or("1440000"));
-  options.method = WritableMethodNamed(args.Option("method").value_or("lh5"));
-  const std::string setupExe = args.Option("setup-exe").value_or("");
-  const std::string setupDir = FolderArgument(folders[0]);
-  const std::string outDir = FolderArgument(folders[1]);
-  const std::string setupExePath = setupExe.empty() ? "" : platform::PathFromHost(setupExe);
-  if (!setupExePath.empty() && !platform::FileExists(setupExePath)) {
-    throw std::runtime_error("nothing was written: missing setup program " + setupExePath);
-  }
-
-  Payload payload = GatherPayload(setupDir);
-  std::vector<segment::SetArchive> archives;
-  AddArchives("setup", payload.setupFiles, archives);
-  AddArchives("files", payload.installFiles, archives);
-
-  if (!platform::CreateFolderChain(outDir)) throw std::runtime_error("cannot create " + outDir);
-  options.folder = outDir.substr(0, outDir.size() - 1);
-  options.baseName = kSetBaseName;
-  segment::SetWriteReport report = segment::WriteSegmentSet(archives, options);
-  RemoveStaleSegments(outDir, report.segmentPaths.size());
-  for (const char* name : {kInstallConfig, kInstallList}) setup::CopyFileOnto(setupDir + name, outDir + name);
-  if (setupExePath.empty()) {
-    std::cout << "No --setup-exe given: setup.exe is not copied.\n";
+  SetupBuild build(args);
+  if (args.Flag("one-file")) {
+    build.WriteOneFile();
   } else {
-    setup::CopyFileOnto(setupExePath, outDir + "setup.exe");
+    build.WriteFolder();
   }
-  std::cout << "Packed " << report.files << " files in " << archives.size() << " archives: " << report.bytesIn
-            << " bytes in, " << report.bytesOut << " bytes out, " << report.segmentPaths.size()
-            << " segments of at most " << options.segmentSize << " bytes in " << outDir << "\n";
   return 0;
 }
 
@@ -229,7 +329,7 @@ int List(const Arguments& args) {
   args.ExpectPositionals(1, 1);
   const std::vector<std::string>& folders = args.Positionals();
   ConsoleDialogs dialogs;
-  platform::ScratchFolder scratch(TempFolder());
+  platform::ScratchFolder scratch(HostTempFolder());
   segment::TSegCompEZ reader(&dialogs);
   ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
   reader.OnSegBeforeExpand = [](segment::TSegArcList& list) {
@@ -252,7 +352,7 @@ int Extract(const Arguments& args) {
   const std::vector<std::string>& folders = args.Positionals();
   OutputFolder target(FolderArgument(folders[1]), args.Flag("flat"));
   ConsoleDialogs dialogs;
-  platform::ScratchFolder scratch(TempFolder());
+  platform::ScratchFolder scratch(HostTempFolder());
   segment::TSegCompEZ reader(&dialogs);
   ConfigureReader(reader, FolderArgument(folders[0]), scratch.Path());
   std::map<uint16_t, platform::TStringList> selections;
@@ -273,10 +373,18 @@ int Extract(const Arguments& args) {
   return 0;
 }
 
-const CommandRegistration kBuild({"build", "[--segment-size N] [--method none|rle|lzh|lh5] [--setup-exe PATH] SETUPDIR OUTDIR",
-                                  "packs a setup folder's payload into the segment set disk.001, disk.002, ... in OUTDIR, "
-                                  "with install.cfg, finstall.cfg and setup.exe beside it",
-                                  Build, {"segment-size", "method", "setup-exe"}});
+const CommandRegistration kBuild(
+    {"build",
+     "[--segment-size N] [--method none|rle|lzh|lh5] [--setup-exe PATH] [--one-file] "
+     "[--sign-cert CERT --sign-key KEY [--sign-pass-file FILE] [--timestamp-url URL]] SETUPDIR OUT",
+     "packs a setup folder's payload into the segment set disk.001, disk.002, ... in the folder OUT, with "
+     "install.cfg, finstall.cfg and setup.exe beside it, setup.exe recording their SHA-256; with --one-file, "
+     "OUT is one program file that carries them all. Archive dates come from SOURCE_DATE_EPOCH when it is set. "
+     "The --sign options sign setup.exe (or the one file) with Authenticode through osslsigncode; "
+     "the key's password is read from FILE",
+     Build,
+     {"segment-size", "method", "setup-exe", "sign-cert", "sign-key", "sign-pass-file", "timestamp-url"},
+     {"one-file"}});
 const CommandRegistration kSetList({"set-list", "SETDIR", "lists the archives of a segment set and their files", List,
                                     {}});
 const CommandRegistration kSetExtract({"set-extract", "[--flat] SETDIR OUTDIR",
