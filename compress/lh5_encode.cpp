@@ -313,7 +313,8 @@ class Lh5Encoder {
     Match match = Limit(finder_.Find(pos_));
     while (remainder_ > 0) {
       Match last = match;
-      match = Advance();
+      // The next match matters only if it beats the one held.
+      match = Advance(last.length >= kMinMatch ? last.length : 0);
       if (match.length > last.length || last.length < kMinMatch) {
         blocks_.AddLiteral(text_[pos_ - 1]);
         continue;
@@ -338,9 +339,9 @@ class Lh5Encoder {
     if (++pos_ == kMoveAt) MoveText();
   }
 
-  Match Advance() {
+  Match Advance(int longerThan = 0) {
     Step();
-    return Limit(finder_.Find(pos_));
+    return Limit(finder_.Find(pos_, longerThan));
   }
 
   void MoveText() {

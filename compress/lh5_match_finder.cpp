@@ -37,6 +37,12 @@ int CommonLength(const uint8_t* a, const uint8_t* b, int k) {
   return kMaxMatch;
 }
 
+uint32_t Load32(const uint8_t* bytes) {
+  uint32_t value;
+  std::memcpy(&value, bytes, 4);
+  return value;
+}
+
 }  // namespace
 
 // Binary search trees of the window's strings, one per hash bucket, each
@@ -139,17 +145,21 @@ MatchFinder::PrefixHashes MatchFinder::HashesOf(int pos) const {
 // The trees hold the strings by their longest prefix's hash, so they find
 // the matches of kLongestPrefix bytes and more; shorter ones come from the
 // chains.
-Match MatchFinder::Find(int pos) {
-  PrefixHashes hashes = HashesOf(pos);
-  uint32_t added = Add(pos, hashes);
-  Match match = useTrees_ ? trees_->Add(pos, added, hashes.back()) : LongestOnChain(pos, added);
-  return match.length != 0 ? match : NearestShorter(pos, added);
+Match MatchFinder::Find(int pos, int longerThan) {
+  uint32_t added = Add(pos);
+  Match match;
+  if (useTrees_) {
+    match = trees_->Add(pos, added, HashesOfAdded(added).back());
+  } else if (longerThan < kMaxMatch) {
+    match = LongestOnChain(pos, added, longerThan);
+  }
+  if (match.length != 0 || longerThan >= kLongestPrefix - 1) return match;
+  return NearestShorter(pos, added);
 }
 
 void MatchFinder::Skip(int pos) {
-  PrefixHashes hashes = HashesOf(pos);
-  uint32_t added = Add(pos, hashes);
-  if (useTrees_) trees_->Add(pos, added, hashes.back());
+  uint32_t added = Add(pos);
+  if (useTrees_) trees_->Add(pos, added, HashesOfAdded(added).back());
 }
 
 // Calls visit(distance) for the strings before string number `added` on its
@@ -167,18 +177,22 @@ void MatchFinder::WalkChain(const PrefixChains& chains, uint32_t added, Visit vi
 
 // Every string that shares kLongestPrefix bytes or more lies on the longest
 // prefix's chain, which is walked whole: only a longer string replaces the one
-// found, so among equals the nearest stays.
-Match MatchFinder::LongestOnChain(int pos, uint32_t added) {
+// found, so among equals the nearest stays. A string passes on to the whole
+// comparison only if it agrees in the four bytes that end at the length to
+// beat.
+Match MatchFinder::LongestOnChain(int pos, uint32_t added, int longerThan) {
   const uint8_t* string = text_ + pos;
-  int best = kLongestPrefix - 1;
+  int best = std::max(kLongestPrefix - 1, longerThan);
   uint32_t bestDistance = 0;
+  uint32_t tail = Load32(string + best - 3);
   WalkChain(chains_[kPrefixLengths - 1], added, [&](uint32_t distance) {
     const uint8_t* other = string - distance;
-    if (other[best] != string[best]) return true;
+    if (Load32(other + best - 3) != tail) return true;
     int k = CommonLength(other, string, 0);
     if (k <= best) return true;
     best = k;
     bestDistance = distance;
+    tail = Load32(string + best - 3);
     return k < kMaxMatch;
   });
   return bestDistance == 0 ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
@@ -202,11 +216,17 @@ Match MatchFinder::NearestShorter(int pos, uint32_t added) {
 
 // The chains take every string, whichever search runs, so that the adaptive
 // search can return to them at any time.
-uint32_t MatchFinder::Add(int pos, const PrefixHashes& hashes) {
-  PrefixHashes later = HashesOf(pos + kPrefetchAhead);
+uint32_t MatchFinder::Add(int pos) {
+  uint32_t added = ++added_;
+  if (added == kWindowSize + 1) {
+    // The first string: nothing was worked out ahead yet.
+    for (int k = 0; k < kPrefetchAhead; ++k) ahead_[(added + k) & kAheadMask] = HashesOf(pos + k);
+  }
+  PrefixHashes& later = ahead_[(added + kPrefetchAhead) & kAheadMask];
+  later = HashesOf(pos + kPrefetchAhead);
   for (int i = 0; i < kPrefixLengths; ++i) Prefetch(&chains_[i].heads[later[i]]);
   if (useTrees_) trees_->PrefetchRoot(later.back());
-  uint32_t added = ++added_;
+  const PrefixHashes& hashes = HashesOfAdded(added);
   for (int i = 0; i < kPrefixLengths; ++i) {
     uint32_t& head = chains_[i].heads[hashes[i]];
     chains_[i].back[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - head, kWindowSize));

@@ -43,8 +43,10 @@ class MatchFinder {
   MatchFinder(const MatchFinder&) = delete;
   MatchFinder& operator=(const MatchFinder&) = delete;
 
-  // Adds the string at pos and returns its match.
-  Match Find(int pos);
+  // Adds the string at pos and returns its match if that is longer than
+  // longerThan; otherwise a match no longer than longerThan (the encoder's
+  // lazy step only cares for a match that beats the one it holds).
+  Match Find(int pos, int longerThan = 0);
   // Adds the string at pos without searching.
   void Skip(int pos);
 
@@ -65,10 +67,17 @@ class MatchFinder {
     uint16_t back[kWindowSize];
   };
 
-  uint32_t Add(int pos, const PrefixHashes& hashes);
+  // Hashes of strings are worked out kPrefetchAhead strings ahead, for the
+  // prefetch, and kept until their string is added.
+  static constexpr uint32_t kAheadMask = 3;
+  static_assert(kPrefetchAhead <= static_cast<int>(kAheadMask));
+
+  // Adds the string at pos to the chains; returns its number.
+  uint32_t Add(int pos);
+  const PrefixHashes& HashesOfAdded(uint32_t added) const { return ahead_[added & kAheadMask]; }
   template <typename Visit>
   void WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
-  Match LongestOnChain(int pos, uint32_t added);
+  Match LongestOnChain(int pos, uint32_t added, int longerThan);
   Match NearestShorter(int pos, uint32_t added);
   void Review(int pos, uint32_t added);
   void BuildTrees(int pos, uint32_t added);
@@ -84,6 +93,7 @@ class MatchFinder {
   int treeSpells_ = 0;       // reviews passed on the trees
   std::unique_ptr<PrefixChains[]> chains_;  // for prefix lengths kMinMatch and up
   std::unique_ptr<BinaryTrees> trees_;
+  PrefixHashes ahead_[kAheadMask + 1] = {};
 };
 
 }  // namespace compress::lh5
