@@ -16,7 +16,7 @@ constexpr uint32_t kSpell = 4096;
 constexpr uint64_t kChainStepLimit = 24;
 constexpr int kTreeSpells = 64;
 
-void Prefetch(const void* address) {
+[[gnu::always_inline]] inline void Prefetch(const void* address) {
 #if defined(__GNUC__)
   __builtin_prefetch(address);
 #endif
@@ -64,7 +64,7 @@ class BinaryTrees {
     std::fill(std::begin(children_), std::end(children_), 0);
   }
 
-  void PrefetchRoot(int hash) const { Prefetch(&roots_[hash]); }
+  const uint32_t* RootOf(int hash) const { return &roots_[hash]; }
 
   // Adds string number `added`, at pos, to the tree of its hash.
   Match Add(int pos, uint32_t added, int hash) {
@@ -142,6 +142,32 @@ MatchFinder::PrefixHashes MatchFinder::HashesOf(int pos) const {
   return hashes;
 }
 
+// The chain of the shortest prefix takes every string, for the short
+// matches; the other chains take the strings while the chains search, and
+// are made anew from the window when the search returns to them.
+[[gnu::always_inline]] inline uint32_t MatchFinder::Add(int pos) {
+  uint32_t added = ++added_;
+  if (added == kWindowSize + 1) {
+    // The first string: nothing was worked out ahead yet.
+    for (int k = 0; k < kPrefetchAhead; ++k) ahead_[(added + k) & kAheadMask] = HashesOf(pos + k);
+  }
+  if (search_ == MatchSearch::Adaptive && added % kSpell == 0) Review(pos, added);
+  PrefixHashes& later = ahead_[(added + kPrefetchAhead) & kAheadMask];
+  later = HashesOf(pos + kPrefetchAhead);
+  const int chained = useTrees_ ? 1 : kPrefixLengths;
+  for (int i = 0; i < chained; ++i) Prefetch(&chains_[i].heads[later[i]]);
+  if (useTrees_) Prefetch(trees_->RootOf(later.back()));
+  const PrefixHashes& hashes = HashesOfAdded(added);
+  for (int i = 0; i < chained; ++i) AddToChain(chains_[i], hashes[i], added);
+  return added;
+}
+
+void MatchFinder::AddToChain(PrefixChains& chains, int hash, uint32_t added) {
+  uint32_t& head = chains.heads[hash];
+  chains.back[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - head, kWindowSize));
+  head = added;
+}
+
 // The trees hold the strings by their longest prefix's hash, so they find
 // the matches of kLongestPrefix bytes and more; shorter ones come from the
 // chains.
@@ -214,37 +240,33 @@ Match MatchFinder::NearestShorter(int pos, uint32_t added) {
   return match;
 }
 
-// The chains take every string, whichever search runs, so that the adaptive
-// search can return to them at any time.
-uint32_t MatchFinder::Add(int pos) {
-  uint32_t added = ++added_;
-  if (added == kWindowSize + 1) {
-    // The first string: nothing was worked out ahead yet.
-    for (int k = 0; k < kPrefetchAhead; ++k) ahead_[(added + k) & kAheadMask] = HashesOf(pos + k);
-  }
-  PrefixHashes& later = ahead_[(added + kPrefetchAhead) & kAheadMask];
-  later = HashesOf(pos + kPrefetchAhead);
-  for (int i = 0; i < kPrefixLengths; ++i) Prefetch(&chains_[i].heads[later[i]]);
-  if (useTrees_) trees_->PrefetchRoot(later.back());
-  const PrefixHashes& hashes = HashesOfAdded(added);
-  for (int i = 0; i < kPrefixLengths; ++i) {
-    uint32_t& head = chains_[i].heads[hashes[i]];
-    chains_[i].back[added & kWindowMask] = static_cast<uint16_t>(std::min<uint32_t>(added - head, kWindowSize));
-    head = added;
-  }
-  if (search_ == MatchSearch::Adaptive && added % kSpell == 0) Review(pos, added);
-  return added;
-}
-
 void MatchFinder::Review(int pos, uint32_t added) {
   if (useTrees_) {
     useTrees_ = ++treeSpells_ < kTreeSpells;
+    if (!useTrees_) RebuildChains(pos, added);
   } else if (chainSteps_ > kChainStepLimit * kSpell) {
     BuildTrees(pos, added);
     useTrees_ = true;
     treeSpells_ = 0;
   }
   chainSteps_ = 0;
+}
+
+// The chains of the longer prefixes, of the strings in the window before
+// string number `added` (at pos). Heads older than the window, or left from
+// before the trees took over, start no chain.
+void MatchFinder::RebuildChains(int pos, uint32_t added) {
+  const uint32_t first = added - (kWindowSize - 1);
+  for (uint32_t back = kWindowSize - 1; back > 0; --back) {
+    uint32_t number = added - back;
+    if (number <= static_cast<uint32_t>(kWindowSize)) continue;  // never added
+    PrefixHashes hashes = HashesOf(pos - static_cast<int>(back));
+    for (int i = 1; i < kPrefixLengths; ++i) {
+      uint32_t& head = chains_[i].heads[hashes[i]];
+      if (head < first || head >= number) head = number - kWindowSize;
+      AddToChain(chains_[i], hashes[i], number);
+    }
+  }
 }
 
 // Trees of the strings in the window before string number `added` (at pos).

@@ -74,6 +74,8 @@ class MatchFinder {
 
   // Adds the string at pos to the chains; returns its number.
   uint32_t Add(int pos);
+  static void AddToChain(PrefixChains& chains, int hash, uint32_t added);
+  void RebuildChains(int pos, uint32_t added);
   const PrefixHashes& HashesOfAdded(uint32_t added) const { return ahead_[added & kAheadMask]; }
   template <typename Visit>
   void WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
