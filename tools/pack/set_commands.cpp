@@ -49,6 +49,14 @@ int64_t SegmentSizeOf(const std::string& text) {
   return size;
 }
 
+// --threads N: files encoded side by side; every core when not given.
+int ThreadCountOf(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  int32_t threads = ParseInt32(*text, "thread count");
+  if (threads < 1) throw UsageError("--threads must be 1 or more");
+  return threads;
+}
+
 // The host's folder for temporary files.
 std::string TempFolder() {
   const char* host = nullptr;
@@ -176,6 +184,7 @@ int Build(const Arguments& args) {
   segment::SetWriteOptions options;
   options.segmentSize = SegmentSizeOf(args.Option("segment-size").value_or("1440000"));
   options.method = WritableMethodNamed(args.Option("method").value_or("lh5"));
+  options.threads = ThreadCountOf(args.Option("threads"));
   const std::string setupExe = args.Option("setup-exe").value_or("");
   const std::string setupDir = FolderArgument(folders[0]);
   const std::string outDir = FolderArgument(folders[1]);
@@ -273,10 +282,11 @@ int Extract(const Arguments& args) {
   return 0;
 }
 
-const CommandRegistration kBuild({"build", "[--segment-size N] [--method none|rle|lzh|lh5] [--setup-exe PATH] SETUPDIR OUTDIR",
+const CommandRegistration kBuild({"build", "[--segment-size N] [--method none|rle|lzh|lh5] [--threads N] [--setup-exe PATH] SETUPDIR OUTDIR",
                                   "packs a setup folder's payload into the segment set disk.001, disk.002, ... in OUTDIR, "
-                                  "with install.cfg, finstall.cfg and setup.exe beside it",
-                                  Build, {"segment-size", "method", "setup-exe"}});
+                                  "with install.cfg, finstall.cfg and setup.exe beside it; --threads: files encoded "
+                                  "side by side (every core by default; the set is the same for any count)",
+                                  Build, {"segment-size", "method", "setup-exe", "threads"}});
 const CommandRegistration kSetList({"set-list", "SETDIR", "lists the archives of a segment set and their files", List,
                                     {}});
 const CommandRegistration kSetExtract({"set-extract", "[--flat] SETDIR OUTDIR",
