@@ -204,10 +204,12 @@ class Lh5Decoder {
     return p;
   }
 
-  // Copies length bytes from back bytes before to. Sources at least eight
-  // bytes back go in eight-byte pieces, the first two at once; a source one
-  // byte back repeats that byte, and other near ones repeat the bytes just
-  // written, byte by byte.
+  // Copies length bytes from back bytes before to, eight bytes at a time
+  // (the first sixteen at once where the source is far enough back). A
+  // source nearer than eight bytes repeats the bytes it reaches: one byte
+  // back is a fill; otherwise the first eight bytes go one by one, and from
+  // then on the pattern repeats from a whole number of its periods back,
+  // at least eight.
   static void CopyMatch(uint8_t* to, uint32_t back, int length) {
     const uint8_t* from = to - back;
     if (back >= 8) [[likely]] {
@@ -218,14 +220,20 @@ class Lh5Decoder {
       const uint64_t eight = *from * 0x0101010101010101u;
       for (int k = 0; k < length; k += 8) std::memcpy(to + k, &eight, 8);
     } else {
-      for (int k = 0; k < length; ++k) to[k] = from[k];
+      for (int k = 0; k < 8; ++k) to[k] = from[k];
+      const uint32_t periods = back * ((8 + back - 1) / back);
+      for (int k = 8; k < length; k += 8) std::memcpy(to + k, to + k - periods, 8);
     }
   }
 
+  // Position symbol j: distance 0, or 2^(j-1) and j-1 more bits; worked
+  // out without a branch on j.
   uint32_t ReadDistance(BitCursor& c) {
-    int j = Decode<kPosition>(c);
-    if (j == 0) return 0;
-    return (1u << (j - 1)) + c.Take(j - 1);
+    const int j = Decode<kPosition>(c);
+    const int extra = j - (j != 0);
+    const uint32_t more = static_cast<uint32_t>((c.bits >> 1) >> (63 - extra));
+    c.Skip(extra);
+    return ((1u << j) >> 1) + more;
   }
 
   // Decode<kLiteral>, Decode<kPosition> and Decode<kCodeLength>: the three
