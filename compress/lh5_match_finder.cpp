@@ -13,7 +13,7 @@ namespace {
 // Where chains grow long they tend to stay long (binaries), and each change
 // to the trees costs building them over the window.
 constexpr uint32_t kSpell = 4096;
-constexpr uint64_t kChainStepLimit = 24;
+constexpr uint64_t kChainStepLimit = 48;
 constexpr int kTreeSpells = 64;
 
 [[gnu::always_inline]] inline void Prefetch(const void* address) {
@@ -123,7 +123,7 @@ MatchFinder::MatchFinder(const uint8_t* text, MatchSearch search)
       search_(search),
       useTrees_(search == MatchSearch::Trees),
       chains_(std::make_unique<PrefixChains[]>(kPrefixLengths)),
-      trees_(std::make_unique<BinaryTrees>(text, kLongestPrefix)) {
+      trees_(std::make_unique<BinaryTrees>(text, kPrefixes[kMiddleChain])) {
   static_assert(BinaryTrees::kRootBits == kHashBits, "the trees are rooted in the longest prefix's hashes");
 }
 
@@ -134,10 +134,10 @@ MatchFinder::PrefixHashes MatchFinder::HashesOf(int pos) const {
   uint64_t bytes;
   std::memcpy(&bytes, text_ + pos, 8);
   PrefixHashes hashes;
-  for (int n = kMinMatch; n <= kLongestPrefix; ++n) {
-    int unused = 64 - 8 * n;
+  for (int i = 0; i < kPrefixLengths; ++i) {
+    int unused = 64 - 8 * kPrefixes[i];
     uint64_t key = std::endian::native == std::endian::little ? bytes << unused : bytes >> unused;
-    hashes[n - kMinMatch] = static_cast<int>((key * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
+    hashes[i] = static_cast<int>((key * 0x9E3779B97F4A7C15u) >> (64 - kHashBits));
   }
   return hashes;
 }
@@ -156,7 +156,7 @@ MatchFinder::PrefixHashes MatchFinder::HashesOf(int pos) const {
   later = HashesOf(pos + kPrefetchAhead);
   const int chained = useTrees_ ? 1 : kPrefixLengths;
   for (int i = 0; i < chained; ++i) Prefetch(&chains_[i].heads[later[i]]);
-  if (useTrees_) Prefetch(trees_->RootOf(later.back()));
+  if (useTrees_) Prefetch(trees_->RootOf(later[kMiddleChain]));
   const PrefixHashes& hashes = HashesOfAdded(added);
   for (int i = 0; i < chained; ++i) AddToChain(chains_[i], hashes[i], added);
   return added;
@@ -169,74 +169,88 @@ void MatchFinder::AddToChain(PrefixChains& chains, int hash, uint32_t added) {
 }
 
 // The trees hold the strings by their longest prefix's hash, so they find
-// the matches of kLongestPrefix bytes and more; shorter ones come from the
+// the matches of 4 bytes and more; shorter ones come from the
 // chains.
 Match MatchFinder::Find(int pos, int longerThan) {
   uint32_t added = Add(pos);
   Match match;
   if (useTrees_) {
-    match = trees_->Add(pos, added, HashesOfAdded(added).back());
+    match = trees_->Add(pos, added, HashesOfAdded(added)[kMiddleChain]);
   } else if (longerThan < kMaxMatch) {
     match = LongestOnChain(pos, added, longerThan);
   }
-  if (match.length != 0 || longerThan >= kLongestPrefix - 1) return match;
+  if (match.length != 0 || longerThan >= kPrefixes[kMiddleChain] - 1) return match;
   return NearestShorter(pos, added);
 }
 
 void MatchFinder::Skip(int pos) {
   uint32_t added = Add(pos);
-  if (useTrees_) trees_->Add(pos, added, HashesOfAdded(added).back());
+  if (useTrees_) trees_->Add(pos, added, HashesOfAdded(added)[kMiddleChain]);
 }
 
 // Calls visit(distance) for the strings before string number `added` on its
-// chain, newest first, until visit returns false or the window ends.
+// chain, newest first, until visit returns false or the window ends; gives
+// the distance where visit said stop, or kWindowSize.
 template <typename Visit>
-void MatchFinder::WalkChain(const PrefixChains& chains, uint32_t added, Visit visit) {
+uint32_t MatchFinder::WalkChain(const PrefixChains& chains, uint32_t added, Visit visit) {
   uint32_t steps = 0;
-  for (uint32_t distance = chains.back[added & kWindowMask]; distance < static_cast<uint32_t>(kWindowSize);
-       distance += chains.back[(added - distance) & kWindowMask]) {
+  uint32_t distance = chains.back[added & kWindowMask];
+  for (; distance < static_cast<uint32_t>(kWindowSize); distance += chains.back[(added - distance) & kWindowMask]) {
     ++steps;
     if (!visit(distance)) break;
   }
   chainSteps_ += steps;
+  return distance;
 }
 
-// Every string that shares kLongestPrefix bytes or more lies on the longest
-// prefix's chain, which is walked whole: only a longer string replaces the one
-// found, so among equals the nearest stays. A string passes on to the whole
-// comparison only if it agrees in the four bytes that end at the length to
-// beat.
+// Every string that shares 4 bytes or more lies on the middle chain, and
+// every one that shares 8 or more on the long chain, which is shorter: the
+// walk moves over to it once a match of 7 bytes is found, going on from the
+// distance it reached. Chains are walked whole: only a longer string
+// replaces the one found, so among equals the nearest stays. A string
+// passes on to the whole comparison only if it agrees in the four bytes that
+// end at the length to beat.
 Match MatchFinder::LongestOnChain(int pos, uint32_t added, int longerThan) {
+  constexpr int kLongEnough = kPrefixes[kLongChain] - 1;
   const uint8_t* string = text_ + pos;
-  int best = std::max(kLongestPrefix - 1, longerThan);
+  int best = std::max(kPrefixes[kMiddleChain] - 1, longerThan);
   uint32_t bestDistance = 0;
   uint32_t tail = Load32(string + best - 3);
-  WalkChain(chains_[kPrefixLengths - 1], added, [&](uint32_t distance) {
+  auto longer = [&](uint32_t distance) {
     const uint8_t* other = string - distance;
-    if (Load32(other + best - 3) != tail) return true;
+    if (Load32(other + best - 3) != tail) return;
     int k = CommonLength(other, string, 0);
-    if (k <= best) return true;
+    if (k <= best) return;
     best = k;
     bestDistance = distance;
     tail = Load32(string + best - 3);
-    return k < kMaxMatch;
-  });
+  };
+  uint32_t reached = 0;
+  if (best < kLongEnough) {
+    reached = WalkChain(chains_[kMiddleChain], added, [&](uint32_t distance) {
+      longer(distance);
+      return best < kLongEnough;
+    });
+  }
+  if (best >= kLongEnough && best < kMaxMatch) {
+    WalkChain(chains_[kLongChain], added, [&](uint32_t distance) {
+      if (distance > reached) longer(distance);
+      return best < kMaxMatch;
+    });
+  }
   return bestDistance == 0 ? Match{} : Match{best, pos - static_cast<int>(bestDistance)};
 }
 
-// Where no string shares kLongestPrefix bytes, the match is the nearest
-// string that shares the most bytes below that: the first one on the chain
-// of the longest prefix that has one.
+// Where no string shares 4 bytes, the match is the nearest string that
+// shares the first kMinMatch: the first one on the short chain.
 Match MatchFinder::NearestShorter(int pos, uint32_t added) {
   const uint8_t* string = text_ + pos;
   Match match;
-  for (int n = kLongestPrefix - 1; n >= kMinMatch && match.length == 0; --n) {
-    WalkChain(chains_[n - kMinMatch], added, [&](uint32_t distance) {
-      if (std::memcmp(string - distance, string, static_cast<size_t>(n)) != 0) return true;
-      match = Match{n, pos - static_cast<int>(distance)};
-      return false;
-    });
-  }
+  WalkChain(chains_[kShortChain], added, [&](uint32_t distance) {
+    if (std::memcmp(string - distance, string, kMinMatch) != 0) return true;
+    match = Match{kMinMatch, pos - static_cast<int>(distance)};
+    return false;
+  });
   return match;
 }
 
@@ -275,7 +289,7 @@ void MatchFinder::BuildTrees(int pos, uint32_t added) {
   for (uint32_t back = kWindowSize - 1; back > 0; --back) {
     if (added - back <= static_cast<uint32_t>(kWindowSize)) continue;  // never added
     int p = pos - static_cast<int>(back);
-    trees_->Add(p, added - back, HashesOf(p).back());
+    trees_->Add(p, added - back, HashesOf(p)[kMiddleChain]);
   }
 }
 

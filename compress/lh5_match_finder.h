@@ -51,10 +51,13 @@ class MatchFinder {
   void Skip(int pos);
 
  private:
-  // Chains for the prefix lengths kMinMatch to kLongestPrefix: the strings
-  // of the window linked by a hash of their first n bytes, newest first.
-  static constexpr int kLongestPrefix = 4;
-  static constexpr int kPrefixLengths = kLongestPrefix - kMinMatch + 1;
+  // Chains of the strings of the window linked by a hash of their first n
+  // bytes, newest first, for n of kMinMatch (the short matches), 4 (every
+  // longer match; the trees' prefix too) and 8 (the matches of 8 bytes and
+  // more, once one of 7 is found).
+  static constexpr int kPrefixLengths = 3;
+  static constexpr int kPrefixes[kPrefixLengths] = {kMinMatch, 4, 8};
+  static constexpr int kShortChain = 0, kMiddleChain = 1, kLongChain = 2;
   static constexpr int kHashBits = 16;
   // The heads are spread over tables too big for the nearest cache: Add asks
   // for the ones a string kPrefetchAhead positions later will need.
@@ -78,7 +81,7 @@ class MatchFinder {
   void RebuildChains(int pos, uint32_t added);
   const PrefixHashes& HashesOfAdded(uint32_t added) const { return ahead_[added & kAheadMask]; }
   template <typename Visit>
-  void WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
+  uint32_t WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
   Match LongestOnChain(int pos, uint32_t added, int longerThan);
   Match NearestShorter(int pos, uint32_t added);
   void Review(int pos, uint32_t added);
