@@ -53,7 +53,7 @@ uint32_t Load32(const uint8_t* bytes) {
 // lie below all newer ones and are cut off where a walk meets them.
 class BinaryTrees {
  public:
-  static constexpr int kRootBits = 16;
+  static constexpr int kRootBits = 15;
 
   // Strings in one tree share a hash of their first `shortest` bytes; only
   // matches that long or longer are sure to be found.

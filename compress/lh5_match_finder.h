@@ -58,7 +58,7 @@ class MatchFinder {
   static constexpr int kPrefixLengths = 3;
   static constexpr int kPrefixes[kPrefixLengths] = {kMinMatch, 4, 8};
   static constexpr int kShortChain = 0, kMiddleChain = 1, kLongChain = 2;
-  static constexpr int kHashBits = 16;
+  static constexpr int kHashBits = 15;
   // The heads are spread over tables too big for the nearest cache: Add asks
   // for the ones a string kPrefetchAhead positions later will need.
   static constexpr int kPrefetchAhead = 2;
