@@ -321,10 +321,7 @@ class Lh5Encoder {
       }
       blocks_.AddMatch(last.length, (pos_ - last.position - 2) & kWindowMask);
       // Only the string after the match needs a search.
-      for (int k = last.length - 2; k > 0; --k) {
-        Step();
-        finder_.Skip(pos_);
-      }
+      SkipAhead(last.length - 2);
       match = Advance();
     }
     blocks_.Finish();
@@ -337,6 +334,24 @@ class Lh5Encoder {
   void Step() {
     --remainder_;
     if (++pos_ == kMoveAt) MoveText();
+  }
+
+  // Steps count positions on, adding their strings without a search: as
+  // many at once as the text allows before it moves.
+  void SkipAhead(int count) {
+    while (count > 0) {
+      const int before = std::min(count, kMoveAt - 1 - pos_);
+      if (before == 0) {
+        Step();
+        finder_.Skip(pos_);
+        --count;
+        continue;
+      }
+      finder_.Skip(pos_ + 1, before);
+      pos_ += before;
+      remainder_ -= before;
+      count -= before;
+    }
   }
 
   Match Advance(int longerThan = 0) {

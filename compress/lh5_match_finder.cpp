@@ -85,6 +85,9 @@ class BinaryTrees {
         return match;
       }
       uint32_t* pair = &children_[2 * (candidate & kWindowMask)];
+      // The walk goes on to one of the two children: ask for both now.
+      Prefetch(&children_[2 * (pair[0] & kWindowMask)]);
+      Prefetch(&children_[2 * (pair[1] & kWindowMask)]);
       const uint8_t* other = string - distance;
       int k = CommonLength(other, string, std::min(belowLength, aboveLength));
       if (k > best) {
@@ -183,9 +186,11 @@ Match MatchFinder::Find(int pos, int longerThan) {
   return NearestShorter(pos, added);
 }
 
-void MatchFinder::Skip(int pos) {
-  uint32_t added = Add(pos);
-  if (useTrees_) trees_->Add(pos, added, HashesOfAdded(added)[kMiddleChain]);
+void MatchFinder::Skip(int pos, int count) {
+  for (const int end = pos + count; pos < end; ++pos) {
+    uint32_t added = Add(pos);
+    if (useTrees_) trees_->Add(pos, added, HashesOfAdded(added)[kMiddleChain]);
+  }
 }
 
 // Calls visit(distance) for the strings before string number `added` on its

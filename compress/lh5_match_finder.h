@@ -47,8 +47,9 @@ class MatchFinder {
   // longerThan; otherwise a match no longer than longerThan (the encoder's
   // lazy step only cares for a match that beats the one it holds).
   Match Find(int pos, int longerThan = 0);
-  // Adds the string at pos without searching.
-  void Skip(int pos);
+  // Adds the strings at pos and the count - 1 positions after it without
+  // searching.
+  void Skip(int pos, int count = 1);
 
  private:
   // Chains of the strings of the window linked by a hash of their first n
