@@ -167,7 +167,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 // are read here, in set order, and encoded by the pool while the writer
 // adds those before them. A file larger than kLargeFile is left to the
 // writer, which encodes it as it streams it in; the bytes read ahead and
-// not yet taken stay within kReadAheadPerThread per thread.
+// not yet taken stay within kReadAheadPerThread per thread, and within
+// kReadAheadMost.
 class EncodingAhead {
  public:
   EncodingAhead(const std::vector<SetArchive>& archives, const SetWriteOptions& options) {
@@ -176,7 +177,7 @@ class EncodingAhead {
     for (const SetArchive& archive : archives) {
       for (const SetFile& file : archive.files) files_.push_back({&file, FileSize(file.sourcePath)});
     }
-    readAheadLimit_ = kReadAheadPerThread * threads;
+    readAheadLimit_ = std::min(kReadAheadPerThread * threads, kReadAheadMost);
     pool_ = std::make_unique<compress::EncodingPool>(threads, options.method);
   }
 
@@ -200,6 +201,7 @@ class EncodingAhead {
  private:
   static constexpr int64_t kLargeFile = int64_t{32} << 20;
   static constexpr int64_t kReadAheadPerThread = int64_t{32} << 20;
+  static constexpr int64_t kReadAheadMost = int64_t{256} << 20;
 
   struct File {
     const SetFile* file;
