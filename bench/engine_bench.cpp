@@ -1,12 +1,14 @@
-// Engine benchmark: speed and ratio of the codecs on a corpus of the
-// machine's texts and binaries, beside gzip and the independent LHA tools on
-// the same data, and the memory of expanding a 1 GB entry.
+// Engine benchmark: speed and ratio of the codecs on the machine's texts and
+// on its binaries, each part on its own, beside gzip and the independent LHA
+// tools on the same data, and the memory of expanding a 1 GB entry.
 //
 //   engine_bench [megabytes of text] [megabytes of binaries] [runs]   (default 12 12 3)
 //
-// The whole table is measured `runs` times over, ours and the tools' in turn,
-// and every speed is the best of its runs: a busy spell of the machine then
-// slows all of them alike and decides no figure.
+// Each part's table is measured `runs` times over, ours and the tools' in
+// turn, and every speed is the best of its runs: a busy spell of the machine
+// then slows all of them alike and decides no figure. Our decoders write to
+// a sink that keeps nothing, as gzip -d and lhasa -p write to /dev/null; a
+// separate untimed expansion checks the round trip.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -129,21 +131,26 @@ void PrintRow(const Row& row) {
               figure(row.encodeMBs, "%.1f").c_str(), figure(row.decodeMBs, "%.1f").c_str(), row.note.c_str());
 }
 
+// Runs one codec over source, memory to memory, or when expanding into a
+// sink that keeps nothing (then the result is empty).
 Bytes RunEngine(TCompressionMethod method, CodecDirection direction, const Bytes& source, int32_t count,
-                double& seconds) {
+                double& seconds, bool keep = false) {
   compress::TCompress component;
   platform::TMemoryStream in(source), out;
-  out.Bytes().reserve(direction == CodecDirection::Expand ? static_cast<size_t>(count) + 256 : source.size());
+  platform::TCountingStream discard;
+  const bool expanding = direction == CodecDirection::Expand;
+  platform::TStream& dest = expanding && !keep ? static_cast<platform::TStream&>(discard) : out;
+  out.Bytes().reserve(expanding ? static_cast<size_t>(count) + 256 : source.size());
   uint32_t sum = 0;
   seconds = SecondsOf([&] {
-    component.RunCodec(out, in, false, direction, method, count, static_cast<int32_t>(source.size()), sum);
+    component.RunCodec(dest, in, false, direction, method, count, static_cast<int32_t>(source.size()), sum);
   });
   return std::move(out.Bytes());
 }
 
 Row MeasureEngine(const char* name, TCompressionMethod method, const Bytes& corpus, Bytes* packedOut) {
   Row row(name);
-  double encodeSeconds = 0, decodeSeconds = 0;
+  double encodeSeconds = 0, decodeSeconds = 0, checkSeconds = 0;
   Bytes packed;
   try {
     packed = RunEngine(method, CodecDirection::Compress, corpus, 0, encodeSeconds);
@@ -151,7 +158,9 @@ Row MeasureEngine(const char* name, TCompressionMethod method, const Bytes& corp
     row.note = "does not shrink the corpus";
     return row;
   }
-  Bytes unpacked = RunEngine(method, CodecDirection::Expand, packed, static_cast<int32_t>(corpus.size()), decodeSeconds);
+  const auto count = static_cast<int32_t>(corpus.size());
+  RunEngine(method, CodecDirection::Expand, packed, count, decodeSeconds);
+  Bytes unpacked = RunEngine(method, CodecDirection::Expand, packed, count, checkSeconds, true);
   row.ratio = static_cast<double>(packed.size()) / static_cast<double>(corpus.size());
   row.encodeMBs = static_cast<double>(corpus.size()) / kMB / encodeSeconds;
   row.decodeMBs = static_cast<double>(corpus.size()) / kMB / decodeSeconds;
@@ -187,7 +196,7 @@ void MeasureExpansionMemory() {
 }
 
 // One measurement of every row; gzip straight after our -lh5-, which it is
-// measured against. The tools read the corpus from folder/corpus.bin.
+// measured against. The tools read the part from folder/corpus.bin.
 std::vector<Row> MeasureRound(const Bytes& corpus, const fs::path& folder, Bytes& lh5Packed) {
   std::vector<Row> rows;
   rows.push_back(MeasureEngine("lh5 (ours)", TCompressionMethod::coLZH5, corpus, &lh5Packed));
@@ -232,6 +241,42 @@ std::vector<Row> MeasureRound(const Bytes& corpus, const fs::path& folder, Bytes
   return rows;
 }
 
+// Rows of a part, best of `runs` rounds; lh5Packed gets our -lh5- data.
+std::vector<Row> MeasurePart(const CorpusPart& part, const fs::path& folder, int runs, Bytes& lh5Packed) {
+  lzh_container::WriteFile((folder / "corpus.bin").string(), part.bytes);
+  std::vector<Row> best = MeasureRound(part.bytes, folder, lh5Packed);
+  for (int round = 1; round < runs; ++round) {
+    std::vector<Row> rows = MeasureRound(part.bytes, folder, lh5Packed);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      best[i].encodeMBs = std::max(best[i].encodeMBs, rows[i].encodeMBs);
+      best[i].decodeMBs = std::max(best[i].decodeMBs, rows[i].decodeMBs);
+    }
+  }
+  return best;
+}
+
+const Row* RowNamed(const std::vector<Row>& rows, const std::string& name) {
+  for (const Row& row : rows) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+// Our -lh5- against gzip and jlha on the part: speed ratios and size ratio.
+void PrintComparison(const std::vector<Row>& rows) {
+  const Row* ours = RowNamed(rows, "lh5 (ours)");
+  const Row* gzip = RowNamed(rows, "gzip -6 / gzip -d");
+  const Row* jlha = RowNamed(rows, "jlha a0o5q (-lh5-)");
+  if (!ours || ours->ratio <= 0) return;
+  if (gzip && gzip->decodeMBs > 0 && gzip->encodeMBs > 0) {
+    std::printf("lh5 decode / gzip -d: %.2fx (target at least 2.00x); lh5 encode / gzip -6: %.2fx (target at least 1.00x)\n",
+                ours->decodeMBs / gzip->decodeMBs, ours->encodeMBs / gzip->encodeMBs);
+  }
+  if (jlha && jlha->ratio > 0) {
+    std::printf("lh5 size / jlha size: %.4f (target at most 1.0000)\n", ours->ratio / jlha->ratio);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,37 +291,32 @@ int main(int argc, char** argv) {
                            [](const fs::path& p) { return p.extension() != ".gz" && p.extension() != ".xz"; });
   CorpusPart binaries = Gather("binaries", {"/usr/bin", "/usr/lib/x86_64-linux-gnu"}, binaryLimit,
                                [](const fs::path& p) { return p.extension() != ".gz"; });
-  Bytes corpus = text.bytes;
-  corpus.insert(corpus.end(), binaries.bytes.begin(), binaries.bytes.end());
   for (const auto* part : {&text, &binaries}) {
     std::printf("Corpus %-9s %6.2f MiB from %zu files\n", part->what.c_str(), part->bytes.size() / kMB, part->files);
   }
   std::printf("  texts: /usr/share/doc and /usr/share/common-licenses (no .gz/.xz); binaries: /usr/bin and\n"
               "  /usr/lib/x86_64-linux-gnu; files in name order, each at most a quarter of its part.\n"
-              "Each codec runs over the whole corpus as one entry, memory to memory; speeds are the best\n"
-              "of %d runs.\n\n",
+              "Each codec runs over each part as one entry, memory to memory (our decoders into a sink that\n"
+              "keeps nothing, as the tools write to /dev/null); speeds are the best of %d runs.\n\n",
               runs);
-  if (corpus.empty()) {
+  if (text.bytes.empty() && binaries.bytes.empty()) {
     std::printf("No corpus found.\n");
     return 1;
   }
 
   fs::path folder = fs::temp_directory_path() / "tolvane-engine-bench";
   fs::create_directories(folder);
-  lzh_container::WriteFile((folder / "corpus.bin").string(), corpus);
-  Bytes lh5Packed;
-  std::vector<Row> best = MeasureRound(corpus, folder, lh5Packed);
-  for (int round = 1; round < runs; ++round) {
-    std::vector<Row> rows = MeasureRound(corpus, folder, lh5Packed);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      best[i].encodeMBs = std::max(best[i].encodeMBs, rows[i].encodeMBs);
-      best[i].decodeMBs = std::max(best[i].decodeMBs, rows[i].decodeMBs);
-    }
+  for (const auto* part : {&text, &binaries}) {
+    if (part->bytes.empty()) continue;
+    Bytes lh5Packed;
+    std::vector<Row> best = MeasurePart(*part, folder, runs, lh5Packed);
+    std::printf("%-28s %8s %12s %12s\n", part->what.c_str(), "size", "encode MB/s", "decode MB/s");
+    for (const Row& row : best) PrintRow(row);
+    std::printf("size: packed size as a share of the part (%zu bytes); lh5 packed %zu bytes.\n", part->bytes.size(),
+                lh5Packed.size());
+    PrintComparison(best);
+    std::printf("\n");
   }
-  std::printf("%-28s %8s %12s %12s\n", "", "size", "encode MB/s", "decode MB/s");
-  for (const Row& row : best) PrintRow(row);
-  std::printf("\nsize: packed size as a share of the corpus (%zu bytes); lh5 packed %zu bytes.\n", corpus.size(),
-              lh5Packed.size());
   fs::remove_all(folder);
   return 0;
 }

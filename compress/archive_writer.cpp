@@ -30,6 +30,31 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
   year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
+// Compresses size bytes of data (from its position) into out (at its
+// position) in method, or stores them where that does not shrink them: the
+// stored copy is as long as the source, so it covers the failed attempt.
+// Gives the compressed size, the method used in method and the sum of the
+// source bytes in sum.
+int32_t EncodeInto(TCompress& engine, platform::TStream& out, platform::TStream& data, int32_t size,
+                   TCompressionMethod& method, uint32_t& sum) {
+  const int64_t sourceStart = data.Position();
+  const int64_t outStart = out.Position();
+  auto encode = [&] {
+    int32_t written = engine.RunCodec(out, data, false, CodecDirection::Compress, method, 0, size, sum);
+    if (data.Position() != sourceStart + size)
+      throw platform::Exception("Compression stopped before the end of the data");
+    return written;
+  };
+  try {
+    return encode();
+  } catch (const EUnableToCompress&) {
+    method = TCompressionMethod::coNone;
+    out.SetPosition(outStart);
+    data.SetPosition(sourceStart);
+    return encode();
+  }
+}
+
 }  // namespace
 
 uint32_t DosDateTimeOfUnixTime(int64_t seconds) {
@@ -45,6 +70,21 @@ uint32_t DosDateTimeOfUnixTime(int64_t seconds) {
   return static_cast<uint32_t>(year - 1980) << 25 | static_cast<uint32_t>(month) << 21 |
          static_cast<uint32_t>(day) << 16 | static_cast<uint32_t>(second / 3600) << 11 |
          static_cast<uint32_t>(second / 60 % 60) << 5 | static_cast<uint32_t>(second % 60 / 2);
+}
+
+EncodedEntry EncodeEntry(std::vector<uint8_t> source, TCompressionMethod method, int32_t key,
+                         int32_t lockState) {
+  TCompress engine;
+  engine.Key = lockState == 2 ? key : 0;  // as the writer scrambles
+  EncodedEntry encoded;
+  encoded.method = method;
+  encoded.expandedSize = static_cast<int32_t>(source.size());
+  platform::TMemoryStream in(std::move(source)), out;
+  out.Bytes().reserve(static_cast<size_t>(encoded.expandedSize));
+  const int32_t written = EncodeInto(engine, out, in, encoded.expandedSize, encoded.method, encoded.sum);
+  encoded.data = std::move(out.Bytes());
+  encoded.data.resize(static_cast<size_t>(written));
+  return encoded;
 }
 
 TArchiveWriter::TArchiveWriter(platform::TStream& out, TCompressionMethod method, int32_t key,
@@ -70,29 +110,27 @@ void TArchiveWriter::WriteHeader(int32_t totalSize) {
   out_.WriteBuffer(header, sizeof header);
 }
 
-int32_t TArchiveWriter::Encode(platform::TStream& data, int32_t size, TCompressionMethod method,
-                               uint32_t& sum) {
-  const int64_t sourceStart = data.Position();
-  int32_t written = engine_.RunCodec(out_, data, false, CodecDirection::Compress, method, 0, size,
-                                     sum);
-  if (data.Position() != sourceStart + size)
-    throw platform::Exception("Compression stopped before the end of the data");
-  return written;
-}
-
-void TArchiveWriter::AddStream(const std::string& name, platform::TStream& data,
-                               uint32_t fileDate, uint16_t attributes) {
-  const int64_t sourceStart = data.Position();
-  const int64_t size = data.Size() - sourceStart;
+EntryRecord TArchiveWriter::StartRecord(const std::string& name, int64_t size, uint32_t fileDate,
+                                        uint16_t attributes) const {
   CheckWritable(name, size);
   if (totalSize_ + size > kLargestSize) throw platform::Exception("Archive too large: " + name);
-
   EntryRecord record;
   record.NameLength = static_cast<int16_t>(name.size());
   record.FileDate = fileDate;
   record.Attributes = attributes;
   record.ExpandedSize = static_cast<int32_t>(size);
   record.LockState = lockState_;
+  return record;
+}
+
+void TArchiveWriter::FinishRecord(EntryRecord& record, TCompressionMethod method, uint32_t sum) const {
+  record.Method = static_cast<uint8_t>(method);
+  record.Checksum = sum + (lockState_ > 0 ? static_cast<uint32_t>(key_) : 0);
+}
+
+void TArchiveWriter::AddStream(const std::string& name, platform::TStream& data,
+                               uint32_t fileDate, uint16_t attributes) {
+  EntryRecord record = StartRecord(name, data.Size() - data.Position(), fileDate, attributes);
   const int64_t recordPosition = out_.Position();
   uint8_t bytes[kEntryRecordSize] = {};
   out_.WriteBuffer(bytes, sizeof bytes);  // filled in once the data is written
@@ -101,29 +139,39 @@ void TArchiveWriter::AddStream(const std::string& name, platform::TStream& data,
 
   TCompressionMethod method = method_;
   uint32_t sum = 0;
-  try {
-    record.CompressedSize = Encode(data, record.ExpandedSize, method, sum);
-  } catch (const EUnableToCompress&) {
-    // The stored copy is as long as the source, so it covers the failed attempt.
-    method = TCompressionMethod::coNone;
-    out_.SetPosition(dataStart);
-    data.SetPosition(sourceStart);
-    record.CompressedSize = Encode(data, record.ExpandedSize, method, sum);
-  }
-  record.Method = static_cast<uint8_t>(method);
-  record.Checksum = sum + (lockState_ > 0 ? static_cast<uint32_t>(key_) : 0);
+  record.CompressedSize = EncodeInto(engine_, out_, data, record.ExpandedSize, method, sum);
+  FinishRecord(record, method, sum);
 
   record.Encode(bytes);
   out_.SetPosition(recordPosition);
   out_.WriteBuffer(bytes, sizeof bytes);
   out_.SetPosition(dataStart + record.CompressedSize);
-  totalSize_ += size;
+  totalSize_ += record.ExpandedSize;
 }
 
-void TArchiveWriter::AddFile(const std::string& name, const std::string& path, std::optional<uint32_t> fileDate) {
+void TArchiveWriter::AddEncoded(const std::string& name, const EncodedEntry& encoded, uint32_t fileDate,
+                                uint16_t attributes) {
+  EntryRecord record = StartRecord(name, encoded.expandedSize, fileDate, attributes);
+  record.CompressedSize = static_cast<int32_t>(encoded.data.size());
+  FinishRecord(record, encoded.method, encoded.sum);
+  uint8_t bytes[kEntryRecordSize];
+  record.Encode(bytes);
+  out_.WriteBuffer(bytes, sizeof bytes);
+  out_.WriteBuffer(name.data(), name.size());
+  out_.WriteBuffer(encoded.data.data(), encoded.data.size());
+  totalSize_ += record.ExpandedSize;
+}
+
+void TArchiveWriter::AddFile(const std::string& name, const std::string& path, std::optional<uint32_t> fileDate,
+                             const EncodedEntry* encoded) {
   platform::TFileStream file(path, platform::OpenMode::ReadDenyWrite);
-  const uint32_t attributes = platform::ReadAttributes(path) & ~platform::kAttrDirectory;
-  AddStream(name, file, fileDate.value_or(file.Handle().LastWriteDosTime()), static_cast<uint16_t>(attributes));
+  const uint16_t attributes = static_cast<uint16_t>(platform::ReadAttributes(path) & ~platform::kAttrDirectory);
+  const uint32_t date = fileDate.value_or(file.Handle().LastWriteDosTime());
+  if (encoded) {
+    AddEncoded(name, *encoded, date, attributes);
+  } else {
+    AddStream(name, file, date, attributes);
+  }
 }
 
 void TArchiveWriter::Finish() {

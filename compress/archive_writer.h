@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compress/Compress.h"
 #include "platform/stream.h"
@@ -18,6 +19,22 @@ namespace compress {
 // every machine; moments before 1980 or after 2107 give the first or last
 // stamp there is.
 uint32_t DosDateTimeOfUnixTime(int64_t seconds);
+
+// An entry's data as an archive holds it, worked out apart from the writer
+// (in any thread) by EncodeEntry: the method the data ended up in, the sum
+// of the source bytes, and the bytes to store.
+struct EncodedEntry {
+  TCompressionMethod method = TCompressionMethod::coNone;
+  int32_t expandedSize = 0;
+  uint32_t sum = 0;
+  std::vector<uint8_t> data;
+};
+
+// Encodes source exactly as TArchiveWriter(out, method, key, lockState)
+// would store it: in method, or stored where that does not shrink it.
+// Expects source to fit an entry (below 2 GB).
+EncodedEntry EncodeEntry(std::vector<uint8_t> source, TCompressionMethod method, int32_t key = 0,
+                         int32_t lockState = 0);
 
 class TArchiveWriter {
  public:
@@ -35,17 +52,22 @@ class TArchiveWriter {
   void AddStream(const std::string& name, platform::TStream& data, uint32_t fileDate,
                  uint16_t attributes);
   // Adds the file at path (its attributes, and its last-write time unless
-  // fileDate is given) as entry name.
-  void AddFile(const std::string& name, const std::string& path, std::optional<uint32_t> fileDate = std::nullopt);
+  // fileDate is given) as entry name. Its data is encoded here, or given as
+  // encoded by EncodeEntry from the file's bytes with this writer's method,
+  // key and lock state.
+  void AddFile(const std::string& name, const std::string& path, std::optional<uint32_t> fileDate = std::nullopt,
+               const EncodedEntry* encoded = nullptr);
   // Writes TotalSize into the header; out is left at the end of the archive.
   void Finish();
 
  private:
   // Writes the header at its position; out is left just after it.
   void WriteHeader(int32_t totalSize);
-  // Compresses data into out in method; the compressed size, and the sum of
-  // the source bytes in sum.
-  int32_t Encode(platform::TStream& data, int32_t size, TCompressionMethod method, uint32_t& sum);
+  // Checks that an entry of size bytes fits; its record without the data's fields.
+  EntryRecord StartRecord(const std::string& name, int64_t size, uint32_t fileDate, uint16_t attributes) const;
+  // Fills in the data's fields from the method used and the source's sum.
+  void FinishRecord(EntryRecord& record, TCompressionMethod method, uint32_t sum) const;
+  void AddEncoded(const std::string& name, const EncodedEntry& encoded, uint32_t fileDate, uint16_t attributes);
 
   platform::TStream& out_;
   TCompressionMethod method_;

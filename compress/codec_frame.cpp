@@ -9,6 +9,16 @@
 
 namespace compress {
 
+namespace {
+
+// A plain sum loop, which the compiler can vectorise.
+uint32_t SumOf(const uint8_t* bytes, size_t count, uint32_t sum) {
+  for (size_t j = 0; j < count; ++j) sum += bytes[j];
+  return sum;
+}
+
+}  // namespace
+
 int32_t PercentOf(int32_t done, int32_t total) {
   if (total <= 100000) {
     if (total == 0) return 0;  // an empty source is wholly done before it starts
@@ -102,9 +112,7 @@ uint32_t TCompThreadSafety::InputSum() const {
     for (size_t j = 0; j < inPos_; ++j) sum += static_cast<uint8_t>(in_[j] ^ keyBytes_[(chunkKeyIndex_ + j) & 3]);
     return sum;
   }
-  // A plain sum loop, which the compiler can vectorise.
-  for (size_t j = 0; j < inPos_; ++j) sum += in_[j];
-  return sum;
+  return SumOf(in_.get(), inPos_, sum);
 }
 
 void TCompThreadSafety::ScrambleAndSumOutput(size_t count) {
@@ -114,10 +122,15 @@ void TCompThreadSafety::ScrambleAndSumOutput(size_t count) {
       writeKeyIndex_ = (writeKeyIndex_ + 1) & 3;
     }
   }
-  // A plain sum loop, which the compiler can vectorise.
-  uint32_t sum = outputSum_;
-  for (size_t j = 0; j < count; ++j) sum += out_[j];
-  outputSum_ = sum;
+  outputSum_ = SumOf(out_.get(), count, outputSum_);
+}
+
+void TCompThreadSafety::WriteThrough(const uint8_t* data) {
+  std::this_thread::yield();
+  outputSum_ = SumOf(data, kBufferSize, outputSum_);
+  dest_->WriteBuffer(data, kBufferSize);
+  flushedCount_ += static_cast<int64_t>(kBufferSize);
+  UpdateOutputStop();
 }
 
 uint32_t TCompThreadSafety::OutputSum() const {

@@ -65,9 +65,17 @@ class TCompThreadSafety {
   }
 
   // Appends count bytes exactly as count calls of WriteCodecByte would,
-  // filling the buffer up to each flush (or the output limit) in one copy.
+  // filling the buffer up to each flush (or the output limit) in one copy;
+  // whole buffers' worth that need no scrambling go to the destination
+  // straight from data, in the same pieces.
   void WriteCodecBytes(const uint8_t* data, size_t count) {
     while (count != 0) {
+      if (outPos_ == 0 && count >= kBufferSize && WritesThrough()) {
+        WriteThrough(data);
+        data += kBufferSize;
+        count -= kBufferSize;
+        continue;
+      }
       if (outPos_ == outStop_) MakeRoomForOutput();
       size_t n = std::min(count, outStop_ - outPos_);
       std::memcpy(out_.get() + outPos_, data, n);
@@ -95,6 +103,11 @@ class TCompThreadSafety {
  private:
   uint8_t RefillAndRead();
   void MakeRoomForOutput();
+  bool WritesThrough() const {
+    return !scrambleOnWrite_ && flushedCount_ + static_cast<int64_t>(kBufferSize) <= outputLimit_;
+  }
+  // Sums and writes kBufferSize bytes of data, as a flush of a full buffer would.
+  void WriteThrough(const uint8_t* data);
   void ScrambleAndSumOutput(size_t count);
   void UpdateOutputStop();
 

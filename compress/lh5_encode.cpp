@@ -24,7 +24,8 @@ constexpr int kFirstPosition = kWindowSize + kMaxMatch;
 constexpr int kMoveAt = 2 * kWindowSize;
 
 // Bits to the output, most significant first, in n of up to 16 at a time.
-// They leave in groups of four bytes; Flush sends the whole bytes still held.
+// Whole groups of four bytes collect in a buffer that goes to the run when
+// full; Flush sends them and the whole bytes still held.
 class BitWriter {
  public:
   explicit BitWriter(TCompThreadSafety& run) : run_(run) {}
@@ -34,17 +35,32 @@ class BitWriter {
     held_ += n;
     if (held_ < 32) return;
     held_ -= 32;
-    for (int shift = held_ + 24; shift >= held_; shift -= 8) run_.WriteCodecByte(static_cast<uint8_t>(bits_ >> shift));
+    const auto word = static_cast<uint32_t>(bits_ >> held_);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                              static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+    std::memcpy(buffer_ + used_, bytes, 4);
+    used_ += 4;
+    if (used_ == kBufferSize) Drain();
   }
 
   void Flush() {
+    Drain();
     for (; held_ >= 8; held_ -= 8) run_.WriteCodecByte(static_cast<uint8_t>(bits_ >> (held_ - 8)));
   }
 
  private:
+  static constexpr size_t kBufferSize = 4096;
+
+  void Drain() {
+    run_.WriteCodecBytes(buffer_, used_);
+    used_ = 0;
+  }
+
   TCompThreadSafety& run_;
   uint64_t bits_ = 0;
   int held_ = 0;
+  size_t used_ = 0;
+  uint8_t buffer_[kBufferSize];
 };
 
 // A Huffman code for one alphabet.
@@ -196,25 +212,35 @@ class BlockCoder {
     used_ = 0;
   }
 
+  // The codes' tables are read through local pointers, which the bytes
+  // written meanwhile cannot change.
   void WriteItems() {
+    const uint8_t* literalLengths = literal_.lengths.data();
+    const uint16_t* literalCodes = literal_.codes.data();
+    const uint8_t* positionLengths = position_.lengths.data();
+    const uint16_t* positionCodes = position_.codes.data();
+    const uint8_t* items = buffer_;
+    const int used = used_;
     uint8_t flags = 0;
     uint8_t mask = 0;
-    for (int i = 0; i < used_;) {
+    for (int i = 0; i < used;) {
       mask >>= 1;
       if (mask == 0) {
-        flags = buffer_[i++];
+        flags = items[i++];
         mask = 0x80;
       }
       if ((flags & mask) == 0) {
-        literal_.Put(out_, buffer_[i++]);
+        const uint8_t c = items[i++];
+        out_.Put(literalLengths[c], literalCodes[c]);
         continue;
       }
-      literal_.Put(out_, buffer_[i] + 256);
-      int distance = (buffer_[i + 1] << 8) | buffer_[i + 2];
+      const int symbol = items[i] + 256;
+      out_.Put(literalLengths[symbol], literalCodes[symbol]);
+      const uint32_t distance = static_cast<uint32_t>((items[i + 1] << 8) | items[i + 2]);
       i += 3;
-      int j = BitLength(static_cast<uint32_t>(distance));
-      position_.Put(out_, j);
-      if (j > 1) out_.Put(j - 1, static_cast<uint32_t>(distance));
+      const int j = BitLength(distance);
+      out_.Put(positionLengths[j], positionCodes[j]);
+      if (j > 1) out_.Put(j - 1, distance);
     }
   }
 
@@ -313,17 +339,15 @@ class Lh5Encoder {
     Match match = Limit(finder_.Find(pos_));
     while (remainder_ > 0) {
       Match last = match;
-      match = Advance();
+      // The next match matters only if it beats the one held.
+      match = Advance(last.length >= kMinMatch ? last.length : 0);
       if (match.length > last.length || last.length < kMinMatch) {
         blocks_.AddLiteral(text_[pos_ - 1]);
         continue;
       }
       blocks_.AddMatch(last.length, (pos_ - last.position - 2) & kWindowMask);
       // Only the string after the match needs a search.
-      for (int k = last.length - 2; k > 0; --k) {
-        Step();
-        finder_.Skip(pos_);
-      }
+      SkipAhead(last.length - 2);
       match = Advance();
     }
     blocks_.Finish();
@@ -338,9 +362,27 @@ class Lh5Encoder {
     if (++pos_ == kMoveAt) MoveText();
   }
 
-  Match Advance() {
+  // Steps count positions on, adding their strings without a search: as
+  // many at once as the text allows before it moves.
+  void SkipAhead(int count) {
+    while (count > 0) {
+      const int before = std::min(count, kMoveAt - 1 - pos_);
+      if (before == 0) {
+        Step();
+        finder_.Skip(pos_);
+        --count;
+        continue;
+      }
+      finder_.Skip(pos_ + 1, before);
+      pos_ += before;
+      remainder_ -= before;
+      count -= before;
+    }
+  }
+
+  Match Advance(int longerThan = 0) {
     Step();
-    return Limit(finder_.Find(pos_));
+    return Limit(finder_.Find(pos_, longerThan));
   }
 
   void MoveText() {

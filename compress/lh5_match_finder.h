@@ -43,17 +43,23 @@ class MatchFinder {
   MatchFinder(const MatchFinder&) = delete;
   MatchFinder& operator=(const MatchFinder&) = delete;
 
-  // Adds the string at pos and returns its match.
-  Match Find(int pos);
-  // Adds the string at pos without searching.
-  void Skip(int pos);
+  // Adds the string at pos and returns its match if that is longer than
+  // longerThan; otherwise a match no longer than longerThan (the encoder's
+  // lazy step only cares for a match that beats the one it holds).
+  Match Find(int pos, int longerThan = 0);
+  // Adds the strings at pos and the count - 1 positions after it without
+  // searching.
+  void Skip(int pos, int count = 1);
 
  private:
-  // Chains for the prefix lengths kMinMatch to kLongestPrefix: the strings
-  // of the window linked by a hash of their first n bytes, newest first.
-  static constexpr int kLongestPrefix = 4;
-  static constexpr int kPrefixLengths = kLongestPrefix - kMinMatch + 1;
-  static constexpr int kHashBits = 16;
+  // Chains of the strings of the window linked by a hash of their first n
+  // bytes, newest first, for n of kMinMatch (the short matches), 4 (every
+  // longer match; the trees' prefix too) and 8 (the matches of 8 bytes and
+  // more, once one of 7 is found).
+  static constexpr int kPrefixLengths = 3;
+  static constexpr int kPrefixes[kPrefixLengths] = {kMinMatch, 4, 8};
+  static constexpr int kShortChain = 0, kMiddleChain = 1, kLongChain = 2;
+  static constexpr int kHashBits = 15;
   // The heads are spread over tables too big for the nearest cache: Add asks
   // for the ones a string kPrefetchAhead positions later will need.
   static constexpr int kPrefetchAhead = 2;
@@ -65,10 +71,19 @@ class MatchFinder {
     uint16_t back[kWindowSize];
   };
 
-  uint32_t Add(int pos, const PrefixHashes& hashes);
+  // Hashes of strings are worked out kPrefetchAhead strings ahead, for the
+  // prefetch, and kept until their string is added.
+  static constexpr uint32_t kAheadMask = 3;
+  static_assert(kPrefetchAhead <= static_cast<int>(kAheadMask));
+
+  // Adds the string at pos to the chains; returns its number.
+  uint32_t Add(int pos);
+  static void AddToChain(PrefixChains& chains, int hash, uint32_t added);
+  void RebuildChains(int pos, uint32_t added);
+  const PrefixHashes& HashesOfAdded(uint32_t added) const { return ahead_[added & kAheadMask]; }
   template <typename Visit>
-  void WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
-  Match LongestOnChain(int pos, uint32_t added);
+  uint32_t WalkChain(const PrefixChains& chains, uint32_t added, Visit visit);
+  Match LongestOnChain(int pos, uint32_t added, int longerThan);
   Match NearestShorter(int pos, uint32_t added);
   void Review(int pos, uint32_t added);
   void BuildTrees(int pos, uint32_t added);
@@ -84,6 +99,7 @@ class MatchFinder {
   int treeSpells_ = 0;       // reviews passed on the trees
   std::unique_ptr<PrefixChains[]> chains_;  // for prefix lengths kMinMatch and up
   std::unique_ptr<BinaryTrees> trees_;
+  PrefixHashes ahead_[kAheadMask + 1] = {};
 };
 
 }  // namespace compress::lh5

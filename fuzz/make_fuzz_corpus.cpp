@@ -180,11 +180,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Bytes run(3000, 'a');
+  // Short patterns of the readme's bytes, each repeated to some 12 KB:
+  // matches from two to seven bytes back, and output past the decoder's chunk.
+  Bytes patterns;
+  for (size_t period = 2; period <= 7; ++period) {
+    for (size_t i = 0; i < 12000; ++i) patterns.push_back(readme[period * 10 + i % period]);
+  }
 
   const fs::path lh5 = corpus / "fuzz_lh5_decode";
   WriteSeed(lh5, "readme.bin", Lh5Seed(readme));
   WriteSeed(lh5, "license.bin", Lh5Seed(license));
   WriteSeed(lh5, "run.bin", Lh5Seed(run));
+  WriteSeed(lh5, "patterns.bin", Lh5Seed(patterns));
 
   const fs::path lzhuf = corpus / "fuzz_lzhuf_decode";
   WriteSeed(lzhuf, "readme.bin", LzhufSeed(readme));

@@ -31,6 +31,13 @@ size_t TMemoryStream::Read(void* buffer, size_t count) {
 
 size_t TMemoryStream::Write(const void* buffer, size_t count) {
   if (count == 0) return 0;
+  if (position_ == bytes_.size()) {
+    // Appending: copied once, not zero-filled first.
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    bytes_.insert(bytes_.end(), bytes, bytes + count);
+    position_ += count;
+    return count;
+  }
   if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
   std::memcpy(bytes_.data() + position_, buffer, count);
   position_ += count;

@@ -3,10 +3,15 @@
 #include "segment/set_writer.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "compress/archive_writer.h"
+#include "compress/encoding_pool.h"
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "segment/Segment.h"
@@ -151,15 +156,89 @@ int64_t FileSize(const std::string& path) {
   return file.Size();
 }
 
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  platform::TFileStream file(path, platform::OpenMode::ReadDenyWrite);
+  std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
+  file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+// Encodes the set's files ahead of the archive writer, side by side: files
+// are read here, in set order, and encoded by the pool while the writer
+// adds those before them. A file larger than kLargeFile is left to the
+// writer, which encodes it as it streams it in; the bytes read ahead and
+// not yet taken stay within kReadAheadPerThread per thread, and within
+// kReadAheadMost.
+class EncodingAhead {
+ public:
+  EncodingAhead(const std::vector<SetArchive>& archives, const SetWriteOptions& options) {
+    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    if (threads <= 1) return;
+    for (const SetArchive& archive : archives) {
+      for (const SetFile& file : archive.files) files_.push_back({&file, FileSize(file.sourcePath)});
+    }
+    readAheadLimit_ = std::min(kReadAheadPerThread * threads, kReadAheadMost);
+    pool_ = std::make_unique<compress::EncodingPool>(threads, options.method);
+  }
+
+  // The encoded data of the next file in set order, or nothing where the
+  // writer is to encode it itself.
+  std::optional<compress::EncodedEntry> Next() {
+    if (!pool_) return std::nullopt;
+    const size_t index = next_++;
+    ReadAhead(index);
+    auto found = pending_.find(index);
+    if (found == pending_.end()) return std::nullopt;
+    std::future<compress::EncodedEntry> result = std::move(found->second);
+    pending_.erase(found);
+    compress::EncodedEntry encoded = result.get();
+    held_ -= files_[index].size;
+    // Keep the pool busy while the writer adds this one.
+    ReadAhead(index + 1);
+    return encoded;
+  }
+
+ private:
+  static constexpr int64_t kLargeFile = int64_t{32} << 20;
+  static constexpr int64_t kReadAheadPerThread = int64_t{32} << 20;
+  static constexpr int64_t kReadAheadMost = int64_t{256} << 20;
+
+  struct File {
+    const SetFile* file;
+    int64_t size;
+  };
+
+  // Hands the pool the files up to index (whatever the bytes held), and
+  // those after it while the bytes held allow.
+  void ReadAhead(size_t index) {
+    for (; read_ < files_.size(); ++read_) {
+      const File& next = files_[read_];
+      if (next.size > kLargeFile) continue;
+      if (read_ > index && held_ + next.size > readAheadLimit_) break;
+      pending_.emplace(read_, pool_->Submit(ReadWholeFile(next.file->sourcePath)));
+      held_ += next.size;
+    }
+  }
+
+  std::vector<File> files_;
+  std::unique_ptr<compress::EncodingPool> pool_;
+  std::map<size_t, std::future<compress::EncodedEntry>> pending_;
+  size_t next_ = 0;  // the next file the writer takes
+  size_t read_ = 0;  // the next file to read ahead
+  int64_t held_ = 0;
+  int64_t readAheadLimit_ = 0;
+};
+
 // Packs the archive into the scratch file and appends it as an archive entry.
 void WriteArchiveEntry(SegmentedOutput& out, const SetArchive& archive, uint16_t seqNum,
                        const std::string& scratchPath, compress::TCompressionMethod method,
-                       SetWriteReport& report) {
+                       EncodingAhead& encodingAhead, SetWriteReport& report) {
   platform::TFileStream scratch(scratchPath, platform::OpenMode::Create);
   compress::TArchiveWriter writer(scratch, method);
   for (const SetFile& file : archive.files) {
     report.bytesIn += FileSize(file.sourcePath);
-    writer.AddFile(file.storedName, file.sourcePath, file.fileDate);
+    std::optional<compress::EncodedEntry> encoded = encodingAhead.Next();
+    writer.AddFile(file.storedName, file.sourcePath, file.fileDate, encoded ? &*encoded : nullptr);
     ++report.files;
   }
   writer.Finish();
@@ -190,8 +269,10 @@ SetWriteReport WriteSegmentSet(const std::vector<SetArchive>& archives, const Se
   try {
     WriteSetHeader(out, archives.size());
     for (const SetArchive& archive : archives) WriteScanEntry(out, archive, options.method);
+    EncodingAhead encodingAhead(archives, options);
     for (size_t n = 0; n < archives.size(); ++n) {
-      WriteArchiveEntry(out, archives[n], static_cast<uint16_t>(n), scratchPath, options.method, report);
+      WriteArchiveEntry(out, archives[n], static_cast<uint16_t>(n), scratchPath, options.method, encodingAhead,
+                        report);
     }
     out.Close();
   } catch (...) {

@@ -31,6 +31,9 @@ struct SetWriteOptions {
                            // (disk.seg): a set that needs a second one is refused
   int64_t segmentSize = 1440000;  // bytes per segment file, its 8-byte ID header included
   compress::TCompressionMethod method = compress::TCompressionMethod::coLZH5;
+  // Files encoded side by side; 0: one per core. The set is the same
+  // whatever the count.
+  int threads = 1;
 };
 
 struct SetWriteReport {

@@ -161,5 +161,28 @@ TEST(Lh5MatchFinder, EveryWayOfSearchingGivesTheSameMatches) {
   }
 }
 
+// The encoder's lazy step asks only for a match longer than the one it
+// holds: such a match must be the longest and nearest, and anything else
+// must be no longer than what it beats.
+TEST(Lh5MatchFinder, SearchForALongerMatchFindsItOrNothingLonger) {
+  Text text(Concatenated({sample_data::WordText(12000, 14), Runs(6000, 15), TwoLetters(3000, 16)}));
+  std::vector<Match> expected = SearchWholeWindow(text);
+  for (MatchSearch search : {MatchSearch::Chains, MatchSearch::Trees, MatchSearch::Adaptive}) {
+    SCOPED_TRACE(NameOf(search));
+    MatchFinder finder(text.bytes.data(), search);
+    for (int pos = Text::kFirst; pos < text.end; ++pos) {
+      const int longerThan = (pos * 7) % 12 == 0 ? kMaxMatch : (pos * 7) % 12;  // 0 to 11, and the longest
+      const Match& want = expected[pos - Text::kFirst];
+      Match found = finder.Find(pos, longerThan);
+      if (want.length > longerThan) {
+        ASSERT_EQ(found.length, want.length) << "at " << pos << " longer than " << longerThan;
+        ASSERT_EQ(found.position, want.position) << "at " << pos << " longer than " << longerThan;
+      } else {
+        ASSERT_LE(found.length, longerThan) << "at " << pos;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace compress::lh5

@@ -73,6 +73,16 @@ TEST(Lh5RoundTrip, SizesAroundBufferEdges) {
          return b;
        }()},
       {"one million words", WordText(1000000, 9)},
+      {"patterns of periods 2 to 7, each repeated to many lengths", [] {
+         Bytes b;
+         for (int period = 2; period <= 7; ++period) {
+           for (int repeats = 1; repeats <= 300; repeats += 13) {
+             Bytes pattern = RandomBytes(static_cast<size_t>(period), static_cast<uint32_t>(period * 1000 + repeats));
+             for (int r = 0; r < repeats; ++r) b.insert(b.end(), pattern.begin(), pattern.end());
+           }
+         }
+         return b;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,13 +1,16 @@
 // Every method through the archive writer and back, at the sizes where the
 // buffers and windows turn over; the stored fallback; the key lock; two
-// components at work in two threads at once.
+// components at work in two threads at once; entries encoded in a pool of
+// threads ahead of the writer.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "compress/Compress.h"
 #include "compress/archive_writer.h"
+#include "compress/encoding_pool.h"
 #include "tests/compress/archive_bytes.h"
+#include "tests/compress/scratch_folder.h"
 #include "tests/support/sample_data.h"
 
 namespace compress::testing {
@@ -193,6 +196,41 @@ TEST(RoundTrip, TwoComponentsWorkInTwoThreadsAtOnce) {
   for (const auto& job : jobs) {
     SCOPED_TRACE(MethodID(job.method));
     EXPECT_EQ(job.expanded, std::vector<Bytes>{job.data});
+  }
+}
+
+// Files added with their data encoded in the pool give the archive that the
+// writer makes encoding them itself, byte for byte: compressed, stored where
+// the method does not shrink them, empty, and locked.
+TEST(RoundTrip, EntriesEncodedInAPoolAreTheWritersOwn) {
+  ScratchFolder folder;
+  const std::vector<std::pair<std::string, Bytes>> files = {
+      {"text.txt", WordText(70000, 11)}, {"noise.bin", RandomBytes(5000, 12)},
+      {"empty", {}}, {"equal.bin", Bytes(20000, 'q')}};
+  for (const auto& [name, data] : files) WriteWholeFile(folder / name, std::string(data.begin(), data.end()));
+  struct Lock {
+    int32_t key;
+    int32_t lockState;
+  };
+  for (TCompressionMethod method : kMethods) {
+    for (const Lock lock : {Lock{0, 0}, Lock{0x5A5A0101, 1}, Lock{0x5A5A0101, 2}}) {
+      SCOPED_TRACE(std::string(MethodID(method)) + " lock " + std::to_string(lock.lockState));
+      platform::TMemoryStream itself, pooled;
+      TArchiveWriter writer(itself, method, lock.key, lock.lockState);
+      for (const auto& [name, data] : files) writer.AddFile(name, folder / name);
+      writer.Finish();
+
+      EncodingPool pool(3, method, lock.key, lock.lockState);
+      std::vector<std::future<EncodedEntry>> encoded;
+      for (const auto& file : files) encoded.push_back(pool.Submit(file.second));
+      TArchiveWriter fromPool(pooled, method, lock.key, lock.lockState);
+      for (size_t i = 0; i < files.size(); ++i) {
+        const EncodedEntry entry = encoded[i].get();
+        fromPool.AddFile(files[i].first, folder / files[i].first, &entry);
+      }
+      fromPool.Finish();
+      EXPECT_TRUE(pooled.Bytes() == itself.Bytes());
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "segment/set_writer.h"
 #include "tests/segment/segment_test_base.h"
+#include "tests/support/sample_data.h"
 
 namespace segtest {
 namespace {
@@ -155,6 +156,41 @@ TEST_F(SegmentRoundTrip, SegmentsOfUnequalSizesIncludingEmptySlices) {
     ClearFolder(setDir);
     WriteSegments(setDir, stream, pattern);
     ExpectSetExpandsTo(AllFiles(archives), "first slice " + std::to_string(pattern[0]));
+  }
+}
+
+// Files encoded side by side make the set that one thread makes, byte for
+// byte: many files of every kind across archives, and one too large to be
+// read ahead, which the writer encodes itself while the others go on.
+TEST_F(SegmentRoundTrip, FilesEncodedSideBySideMakeTheSameSet) {
+  auto text = [](size_t size, uint32_t seed) {
+    std::vector<uint8_t> words = sample_data::WordText(size, seed);
+    return std::string(words.begin(), words.end());
+  };
+  std::vector<Entries> archives(3);
+  for (uint32_t i = 0; i < 24; ++i) {
+    archives[i % 2].push_back({"text" + std::to_string(i) + ".txt", text(1000 + 9000 * i, i)});
+    archives[i % 2].push_back({"noise" + std::to_string(i) + ".bin", PseudoRandom(100 * i, i)});
+  }
+  archives[1].push_back({"empty.txt", ""});
+  archives[2] = {{"big.dat", std::string((size_t{32} << 20) + 1, '\0')}, {"after.txt", text(30000, 99)}};
+  const auto sources = SourcesOf(archives);
+  std::map<std::string, std::string> setOf;
+  for (int threads : {1, 3}) {
+    ClearFolder(setDir);
+    segment::SetWriteOptions options;
+    options.folder = folder.Path() + "set";
+    options.segmentSize = 200000;
+    options.threads = threads;
+    segment::WriteSegmentSet(sources, options);
+    std::map<std::string, std::string> segments;
+    for (const std::string& name : FilesIn(setDir)) segments[name] = support::ReadWholeFile(setDir + name);
+    if (threads == 1) {
+      setOf = segments;
+      ExpectSetExpandsTo(AllFiles(archives), "one thread");
+    } else {
+      EXPECT_TRUE(segments == setOf) << threads << " threads";
+    }
   }
 }
 

@@ -87,6 +87,7 @@ TEST_F(PackTool, FailuresExitNonZeroWithTheMessage) {
       {"list " + Quoted(work_ / "missing"), 1, "Cannot open file"},
       {"create --method zip x.vxa " + Quoted(work_), 2, "unknown method zip"},
       {"create --lock 2 x.vxa " + Quoted(work_), 2, "--lock needs a non-zero --key"},
+      {"build --threads 0 " + Quoted(work_) + " out", 2, "--threads must be 1 or more"},
       {"create " + Quoted(work_ / "x.vxa") + " " + Quoted(work_ / "nothing-here"), 1,
        "No such file or folder"},
       {"frobnicate", 2, "unknown command"},

@@ -51,6 +51,14 @@ int64_t SegmentSizeOf(const std::string& text) {
   return size;
 }
 
+// --threads N: files encoded side by side; every core when not given.
+int ThreadCountOf(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  int32_t threads = ParseInt32(*text, "thread count");
+  if (threads < 1) throw UsageError("--threads must be 1 or more");
+  return threads;
+}
+
 // --- gathering the payload of a setup folder ---
 
 struct PayloadFile {
@@ -190,6 +198,7 @@ class SetupBuild {
     args.ExpectPositionals(2, 2);
     options_.segmentSize = SegmentSizeOf(args.Option("segment-size").value_or("1440000"));
     options_.method = WritableMethodNamed(args.Option("method").value_or("lh5"));
+    options_.threads = ThreadCountOf(args.Option("threads"));
     options_.baseName = kSetBaseName;
     const std::string setupExe = args.Option("setup-exe").value_or("");
     setupDir_ = FolderArgument(args.Positionals()[0]);
@@ -375,15 +384,16 @@ int Extract(const Arguments& args) {
 
 const CommandRegistration kBuild(
     {"build",
-     "[--segment-size N] [--method none|rle|lzh|lh5] [--setup-exe PATH] [--one-file] "
+     "[--segment-size N] [--method none|rle|lzh|lh5] [--threads N] [--setup-exe PATH] [--one-file] "
      "[--sign-cert CERT --sign-key KEY [--sign-pass-file FILE] [--timestamp-url URL]] SETUPDIR OUT",
      "packs a setup folder's payload into the segment set disk.001, disk.002, ... in the folder OUT, with "
      "install.cfg, finstall.cfg and setup.exe beside it, setup.exe recording their SHA-256; with --one-file, "
-     "OUT is one program file that carries them all. Archive dates come from SOURCE_DATE_EPOCH when it is set. "
+     "OUT is one program file that carries them all. --threads: files encoded side by side (every core by "
+     "default; the output is the same for any count). Archive dates come from SOURCE_DATE_EPOCH when it is set. "
      "The --sign options sign setup.exe (or the one file) with Authenticode through osslsigncode; "
      "the key's password is read from FILE",
      Build,
-     {"segment-size", "method", "setup-exe", "sign-cert", "sign-key", "sign-pass-file", "timestamp-url"},
+     {"segment-size", "method", "threads", "setup-exe", "sign-cert", "sign-key", "sign-pass-file", "timestamp-url"},
      {"one-file"}});
 const CommandRegistration kSetList({"set-list", "SETDIR", "lists the archives of a segment set and their files", List,
                                     {}});
