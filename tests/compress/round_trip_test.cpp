@@ -226,7 +226,7 @@ TEST(RoundTrip, EntriesEncodedInAPoolAreTheWritersOwn) {
       TArchiveWriter fromPool(pooled, method, lock.key, lock.lockState);
       for (size_t i = 0; i < files.size(); ++i) {
         const EncodedEntry entry = encoded[i].get();
-        fromPool.AddFile(files[i].first, folder / files[i].first, &entry);
+        fromPool.AddFile(files[i].first, folder / files[i].first, std::nullopt, &entry);
       }
       fromPool.Finish();
       EXPECT_TRUE(pooled.Bytes() == itself.Bytes());

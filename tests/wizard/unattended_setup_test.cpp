@@ -125,7 +125,7 @@ TEST_F(UnattendedSetupTest, OnlyASilentRunOpensTheProgramTheSetupPreselects) {
     size_t opens;
   } cases[] = {{{"/VERYSILENT"}, true, 0}, {{"/SILENT"}, true, 1}, {{"/SILENT"}, false, 0}};
   for (const auto& c : cases) {
-    support::SetupPayload sample = Sample();
+    support::SetupPayload sample = QuietSample();
     if (!c.offersProgram) {
       const size_t launch = sample.installCfg.find("Launch Application=");
       sample.installCfg.erase(launch, sample.installCfg.find('\n', launch) + 1 - launch);
