@@ -26,6 +26,7 @@ ShellFolders ShellFolders::OfThisUser(const std::string& windowsDir) {
 
 void CreateSharedFolders(const std::string& windowsDir, const ShellFolders& shell) {
   for (const std::string& folder : {shell.desktop, shell.programs, shell.startMenu, shell.quickLaunch,
+                                    platform::CommonDataFolder(),
                                     ProgramFilesFolder(windowsDir), windowsDir + "\\System\\",
                                     windowsDir + "\\System32\\", windowsDir + "\\Fonts\\"})
     platform::CreateFolderChain(folder);

@@ -1,7 +1,10 @@
 #include "uninstall/setup_program_removal.h"
 
 #include "app/command_lines.h"
+#include "config/setup_config.h"
+#include "config/uninstall_log.h"
 #include "install/machine_folders.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/string_list.h"
@@ -85,6 +88,23 @@ void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::st
                                  install::UninstallScreen& screen, std::set<std::string> goingAtRestart) {
   if (!setup::IsAbsolutePath(installFolder) || installFolder.back() != '\\') return;
   SetupProgramRemoval(installFolder, parkingFolder, screen, std::move(goingAtRestart)).Run();
+}
+
+void RemoveProtectedCopy(const std::string& copyFolder, const std::string& parkingFolder,
+                         install::UninstallScreen& screen) {
+  for (const char* name : {config::kUninstallLogName, config::kInstallConfigName, config::kInstallListName}) {
+    const std::string path = copyFolder + name;
+    if (!platform::FileExists(path)) continue;
+    if (platform::RemoveFile(path))
+      screen.LogAction("Deleted " + path);
+    else
+      screen.LogFailure("Cannot delete " + path);
+  }
+  RemoveSetupProgramAndFolder(copyFolder, parkingFolder, screen);
+  const std::string copies = install::ProtectedCopiesFolder();
+  if (platform::FolderExists(copies) && platform::ListFolder(copies + "*.*").empty() &&
+      platform::RemoveFolder(copies))
+    screen.LogAction("Removed folder " + copies);
 }
 
 }  // namespace uninstall

@@ -21,6 +21,7 @@
 #include "config/setup_config.h"
 #include "install/install_run.h"
 #include "install/machine_folders.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -126,9 +127,9 @@ class SetupMachine {
 };
 
 // Loads the setup in machine's ExtractDir, ticks the rows its "Desktop"
-// entries mark with "X", arranges for the installation folder, the program
-// folders and the Uninstall entry to go at the end, and installs. Returns
-// the title.
+// entries mark with "X", arranges for the installation folder with its
+// protected copy, the program folders and the Uninstall entry to go at the
+// end, and installs. Returns the title.
 inline std::string InstallSetup(SetupMachine& machine, setup::TSetupState& state, RecordingInstallScreen& screen) {
   screen.title = machine.Load(state);
   for (int i = 0; i < state.DesktopEntries.Count(); ++i) {
@@ -137,6 +138,7 @@ inline std::string InstallSetup(SetupMachine& machine, setup::TSetupState& state
       if (fields[2 + place] == "X") screen.checkedRows.insert(3 * i + place);
   }
   machine.RemoveAtEnd(setup::WithTrailingBackslash(state.MainDirText));
+  machine.RemoveAtEnd(install::ProtectedCopyFolder(state.MainDirText));
   machine.RemoveKeyAtEnd(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(screen.title));
   install::RunInstallation(state, screen);
   return screen.title;

@@ -11,7 +11,10 @@
 # - on a drive that is a small tmpfs, version 1 fits and version 2 does
 #   not: its run fails with exit code 3 and the reason in its log, and
 #   version 1 stays as it was and uninstalls; the wizard shows the failure
-#   page, pictured in BUILD_DIR/ownership-setup/.
+#   page, pictured in BUILD_DIR/ownership-setup/;
+# - installed below C:\, where users may write, the Uninstall entry starts
+#   the protected copy of setup.exe, and a log edited in the folder to name
+#   a user's file outside it (and a setup.exe replaced there) reaches nothing.
 # Usage: tests/wine/ownership_setup.sh BUILD_DIR [NATIVE_BUILD_DIR]
 # BUILD_DIR is the windows-x64 build (its setup.exe and gui_driver.exe run);
 # the native build (default build/native) gives tolvane-pack. Must run as
@@ -106,6 +109,33 @@ uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/uninstall.log")"
 after="$(machine_state)"
 [[ "$after" == "$before" ]] || fail "the uninstall after the upgrade left the machine otherwise:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
 echo "Version 1, version 2 and the uninstall: the prefix is as before, other programs' INI and registry values kept"
+
+# --- A folder users may write, its log edited and its setup.exe replaced -----
+# Installed below C:\ (as "Under Program Files=0" proposes), the entry starts
+# the protected copy in the machine's data folder; the folder's log, edited
+# to name a user's letter (once spelt with ".."), reaches nothing outside.
+open_app="$c/Open Owned"
+letter="$c/Letters/letter.txt"
+mkdir -p "$(dirname "$letter")"
+echo "a user's letter" >"$letter"
+write_setup "$out/open" "Open Owned" 1.0 $'Installation Directory,files\\app.exe\r\n'
+echo "MZ open app" >"$out/open/files/app.exe"
+pack_setup "$out/open"
+before="$(machine_state)"
+install_silently "$out/open/set" 'C:\Open Owned' "$out/open-install.log"
+command="$(reg_value "$uninstall_keys\\Open Owned" QuietUninstallString)"
+[[ "$command" == '"C:\ProgramData\Tolvane Setup\'*'\setup.exe" /VERYSILENT "Open Owned"' ]] ||
+  fail "QuietUninstallString does not start the protected copy: $command"
+expect_value "$uninstall_keys\\Open Owned" InstallLocation 'C:\Open Owned\'
+sed -i 's/^\[Files\]\r$/[Files]\r\nC:\\Letters\\letter.txt=\r\nC:\\Open Owned\\..\\Letters\\letter.txt=\r/' "$open_app/uninstaller.cfg"
+grep -qF 'Owned\..\Letters' "$open_app/uninstaller.cfg" || fail "the log was not edited: $(cat "$open_app/uninstaller.cfg")"
+echo "not a program" >"$open_app/setup.exe"
+uninstall_quietly "Open Owned" "$out" "/LOG=$(windows_path "$out/open-uninstall.log")"
+[[ "$(cat "$letter")" == "a user's letter" ]] || fail "the edited log reached the user's letter"
+grep -qF 'its protected copy is used' "$out/open-uninstall.log" || fail "the log does not say the protected copy was used"
+[[ "$(machine_state)" == "$before" ]] || fail "the uninstall of C:\\Open Owned left:"$'\n'"$(diff <(echo "$before") <(machine_state))"
+rm -rf "$(dirname "$letter")"
+echo "C:\\Open Owned: the entry starts the protected copy; an edited log and a replaced setup.exe reach nothing outside"
 
 # --- Many files into a folder that holds a user's file -----------------------
 many="$c/Program Files/Many Owned"
