@@ -92,19 +92,29 @@ void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::st
 
 void RemoveProtectedCopy(const std::string& copyFolder, const std::string& parkingFolder,
                          install::UninstallScreen& screen) {
+  std::set<std::string> goingAtRestart;
   for (const char* name : {config::kUninstallLogName, config::kInstallConfigName, config::kInstallListName}) {
     const std::string path = copyFolder + name;
     if (!platform::FileExists(path)) continue;
-    if (platform::RemoveFile(path))
+    if (platform::RemoveFile(path)) {
       screen.LogAction("Deleted " + path);
-    else
+    } else if (platform::RemoveAtRestart(path)) {
+      goingAtRestart.insert(platform::UpperCaseAscii(path));
+      screen.LogAction("Deleted at restart: " + path);
+    } else {
       screen.LogFailure("Cannot delete " + path);
+    }
   }
-  RemoveSetupProgramAndFolder(copyFolder, parkingFolder, screen);
+  RemoveSetupProgramAndFolder(copyFolder, parkingFolder, screen, goingAtRestart);
+  // The folder of all copies goes with the last one, also at the restart.
   const std::string copies = install::ProtectedCopiesFolder();
-  if (platform::FolderExists(copies) && platform::ListFolder(copies + "*.*").empty() &&
-      platform::RemoveFolder(copies))
+  const std::vector<platform::FolderEntry> left = platform::ListFolder(copies + "*.*");
+  const bool onlyThisCopy = left.empty() || (left.size() == 1 && platform::SameFile(copies + left[0].name, copyFolder));
+  if (!platform::FolderExists(copies) || !onlyThisCopy) return;
+  if (left.empty() && platform::RemoveFolder(copies))
     screen.LogAction("Removed folder " + copies);
+  else if (platform::RemoveAtRestart(copies))
+    screen.LogAction("Deleted at restart: " + copies);
 }
 
 }  // namespace uninstall
