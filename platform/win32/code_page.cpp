@@ -6,6 +6,7 @@
 #include "platform/win32/wide_text.h"
 
 namespace platform {
+
 std::string Utf8FromAnsi(std::string_view bytes) {
   if (IsAscii(bytes)) return std::string(bytes);
   const int length = static_cast<int>(bytes.size());
