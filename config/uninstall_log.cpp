@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/profile_view.h"
+#include "platform/code_page.h"
 #include "platform/percent_text.h"
 
 namespace config {
@@ -189,7 +190,9 @@ std::string UninstallLogText(const UninstallLog& log) {
   // In quotes, so that blanks at either end and quotes of the title survive reading.
   text += std::string("[") + kNameSection + "]" + kLineEnd + kTitleKey + "=\"" + log.title + "\"" + kLineEnd;
   if (!log.installFolder.empty()) text += std::string(kFolderKey) + "=\"" + log.installFolder + "\"" + kLineEnd;
-  return text;
+  // UTF-16 with its byte-order mark holds any path, and the profile
+  // functions keep a file so marked in UTF-16 when they read it.
+  return std::string(platform::kUtf16LeMark) + platform::Utf16LeFromUtf8(text);
 }
 
 }  // namespace config

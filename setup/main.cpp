@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
   try {
     ui::win32::Win32Backend backend;
-    return wizard::RunSetupProgram(backend, std::vector<std::string>(argv + 1, argv + argc));
+    return wizard::RunSetupProgram(backend, platform::ProgramArguments(argc, argv));
   } catch (...) {
     // Not even the program's own state could be made: nothing is left to
     // tell it through but the exit code.

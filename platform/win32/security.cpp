@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -29,10 +30,10 @@ std::vector<char> TokenInformation(TOKEN_INFORMATION_CLASS kind) {
 
 std::string CurrentUserSid() {
   const std::vector<char> user = TokenInformation(TokenUser);
-  char* text = nullptr;
-  if (user.empty() || !ConvertSidToStringSidA(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
+  wchar_t* text = nullptr;
+  if (user.empty() || !ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
     return "";
-  std::string sid = text;
+  std::string sid = Utf8FromWide(text);
   LocalFree(text);
   return sid;
 }
@@ -42,10 +43,11 @@ namespace {
 // CreateDirectory fails on any existing name, a junction's included.
 bool CreateFolderWithRules(const std::string& path, const std::string& rules) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(rules.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(WideFromUtf8(rules).c_str(), SDDL_REVISION_1, &descriptor,
+                                                           nullptr))
     return false;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-  const bool created = CreateDirectoryA(path.c_str(), &attributes) != 0;
+  const bool created = CreateDirectoryW(WideFromUtf8(path).c_str(), &attributes) != 0;
   LocalFree(descriptor);
   return created;
 }
@@ -96,14 +98,14 @@ bool CreateAdministratorsFolder(const std::string& path) {
 }
 
 bool OnlyAdministratorsMayChange(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return false;
   PSID owner = nullptr;
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+  if (GetNamedSecurityInfoW(WideFromUtf8(path).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                             &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
     return false;
   const bool trusted = OnlyTrustedMayChange(owner, dacl);
@@ -112,23 +114,23 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
 }
 
 std::string CommonDataFolder() {
-  char folder[MAX_PATH];
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return "";
-  std::string path = folder;
+  wchar_t folder[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return "";
+  std::string path = Utf8FromWide(folder);
   return path.empty() || path.back() == '\\' ? path : path + "\\";
 }
 
 std::string ReadAccessRules(const std::string& path) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+  if (GetNamedSecurityInfoW(WideFromUtf8(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
                             nullptr, &descriptor) != ERROR_SUCCESS)
     return "";
-  char* text = nullptr;
+  wchar_t* text = nullptr;
   std::string rules;
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
                                                            &text, nullptr)) {
-    rules = text;
+    rules = Utf8FromWide(text);
     LocalFree(text);
   }
   LocalFree(descriptor);

@@ -127,8 +127,12 @@ command="$(reg_value "$uninstall_keys\\Open Owned" QuietUninstallString)"
 [[ "$command" == '"C:\ProgramData\Tolvane Setup\'*'\setup.exe" /VERYSILENT "Open Owned"' ]] ||
   fail "QuietUninstallString does not start the protected copy: $command"
 expect_value "$uninstall_keys\\Open Owned" InstallLocation 'C:\Open Owned\'
-sed -i 's/^\[Files\]\r$/[Files]\r\nC:\\Letters\\letter.txt=\r\nC:\\Open Owned\\..\\Letters\\letter.txt=\r/' "$open_app/uninstaller.cfg"
-grep -qF 'Owned\..\Letters' "$open_app/uninstaller.cfg" || fail "the log was not edited: $(cat "$open_app/uninstaller.cfg")"
+# The log is UTF-16 with its byte-order mark, as the setup writes it.
+iconv -f UTF-16 -t UTF-8 "$open_app/uninstaller.cfg" |
+  sed 's/^\[Files\]\r$/[Files]\r\nC:\\Letters\\letter.txt=\r\nC:\\Open Owned\\..\\Letters\\letter.txt=\r/' |
+  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$out/edited.cfg"
+mv "$out/edited.cfg" "$open_app/uninstaller.cfg"
+iconv -f UTF-16 -t UTF-8 "$open_app/uninstaller.cfg" | grep -qF 'Owned\..\Letters' || fail "the log was not edited"
 echo "not a program" >"$open_app/setup.exe"
 uninstall_quietly "Open Owned" "$out" "/LOG=$(windows_path "$out/open-uninstall.log")"
 [[ "$(cat "$letter")" == "a user's letter" ]] || fail "the edited log reached the user's letter"
@@ -177,7 +181,7 @@ timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
 timeout 60 "$wineserver" -w
 (cd "$out/v2/set" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$out/v2/set/setup.exe")" \
-  "$(windows_path "$out")" install-fails '/DIR=D:\Owned Test')
+  "$(windows_path "$out")" install-fails '/DIR="D:\Owned Test"')
 timeout 120 "$wineserver" -w
 [[ "$(machine_state; cd "$full_disk" && find . -type f -exec sha256sum {} + | sort)" == "$before" ]] ||
   fail "the failed run through the wizard changed the machine"

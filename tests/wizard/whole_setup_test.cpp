@@ -248,6 +248,24 @@ TEST_F(WholeSetupTest, InstalledFromTheWelcomePageAndUninstalledFromItsFolder) {
 
 TEST_F(WholeSetupTest, InstalledAndUninstalledByTheTitleOnTheCommandLine) { InstallAndUninstall(StartedBy::Title); }
 
+// A folder in scripts no single-byte code page holds, its log in UTF-16.
+TEST_F(WholeSetupTest, InstalledIntoAFolderOfAnyScriptAndUninstalled) {
+  folder = machine.programFiles + "Zo\xC3\xAB Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC " + Unique() + "\\";
+  RemoveSampleAtEnd(machine, folder);
+  PutForeignThings();
+  const Paths before = MachineSnapshot(machine);
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  ExpectInstalled();
+  EXPECT_EQ(support::ReadWholeFile(folder + "uninstaller.cfg").substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
+                                         "InstallLocation"),
+            folder);
+  ASSERT_NO_FATAL_FAILURE(Finish());
+  ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+  ASSERT_NO_FATAL_FAILURE(Uninstall(StartedBy::InstallationFolder));
+  ExpectUninstalled(before);
+}
+
 // The failure page names the reason, says nothing changed, and has one way out.
 TEST_F(WholeSetupTest, AnInstallationFolderThatCannotBeMadeIsReportedOnTheFailurePage) {
   ASSERT_TRUE(StartWith(SmallSetup(false)));
