@@ -4,6 +4,7 @@
 
 #include "app/switches.h"
 #include "platform/process.h"
+#include "platform/win32/wide_text.h"
 #include "ui/win32/win32_backend.h"
 #include "wizard/setup_program.h"
 
@@ -13,10 +14,14 @@
 // it.
 [[gnu::constructor(101)]] static void LoadDllsOnlyFromSystem32First() { platform::LoadDllsOnlyFromSystem32(); }
 
-int main(int argc, char** argv) {
+// The wide entry (-municode): the arguments hold any path, where the narrow
+// argv would hold only what the ANSI code page can.
+int wmain(int argc, wchar_t** argv) {
   try {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(platform::Utf8FromWide(argv[i]));
     ui::win32::Win32Backend backend;
-    return wizard::RunSetupProgram(backend, std::vector<std::string>(argv + 1, argv + argc));
+    return wizard::RunSetupProgram(backend, arguments);
   } catch (...) {
     // Not even the program's own state could be made: nothing is left to
     // tell it through but the exit code.

@@ -248,6 +248,15 @@ TEST_F(WholeSetupTest, InstalledFromTheWelcomePageAndUninstalledFromItsFolder) {
 
 TEST_F(WholeSetupTest, InstalledAndUninstalledByTheTitleOnTheCommandLine) { InstallAndUninstall(StartedBy::Title); }
 
+// A folder typed in scripts no single code page holds reaches the run
+// unchanged: files, links and the Uninstall entry name it, and the
+// uninstall finds it again.
+TEST_F(WholeSetupTest, AFolderTypedInAnyScriptIsInstalledAndUninstalled) {
+  folder = machine.programFiles + "Zo\u00EB Caf\u00E9 \u6771\u4EAC " + Unique() + "\\";
+  RemoveSampleAtEnd(machine, folder);
+  InstallAndUninstall(StartedBy::InstallationFolder);
+}
+
 // The failure page names the reason, says nothing changed, and has one way out.
 TEST_F(WholeSetupTest, AnInstallationFolderThatCannotBeMadeIsReportedOnTheFailurePage) {
   ASSERT_TRUE(StartWith(SmallSetup(false)));
