@@ -203,8 +203,8 @@ struct ListRow {
 
 std::vector<ListRow> ListRows(HANDLE process, HWND list) {
   constexpr SIZE_T kText = 512;
-  auto* remote = static_cast<char*>(
-      VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kText * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kText * sizeof(wchar_t),
+                                                   MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
   if (!remote) throw Failure("cannot reach the setup's memory");
   std::vector<ListRow> rows;
   auto column = [&](int row, int sub) {

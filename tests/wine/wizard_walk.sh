@@ -5,7 +5,8 @@
 # runs it from a copy of the set without its second segment and lets the
 # driver answer the message boxes that follow, and a one-file setup of the
 # sample with one payload byte flipped, whose one box names the segment; installs the sample set
-# through the wizard into a folder of its own, checks the files, links,
+# through the wizard into a folder of its own, named in more scripts than one
+# code page holds and partly typed key by key, checks the files, links,
 # registry and INI entries and the Uninstall entry in the wine prefix, starts
 # the Uninstall entry's command line, lets the driver uninstall, and checks
 # that all of it went while other programs' files and values beside it
@@ -21,6 +22,8 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 source "$(dirname "$0")/prefix_checks.sh"
 check_name="wizard walk"
+# Wine reads the arguments of the programs it starts (paths in any script) as UTF-8.
+export LC_ALL=C.UTF-8
 build="$(cd "$1" && pwd)"
 out="$build/wizard-walk"
 
@@ -34,6 +37,11 @@ substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 for pair in "Times New Roman=Liberation Serif" "Arial=Liberation Sans" "Courier New=Liberation Mono"; do
   timeout 60 "$wine" reg add "$substitutes" /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
 done
+# Windows links its dialog fonts to fonts of other scripts (FontLink\SystemLink);
+# the prefix links "MS Sans Serif" to Debian's CJK font (fonts-wqy-microhei),
+# so that the folder typed in Chinese characters shows.
+timeout 60 "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+  /v "MS Sans Serif" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
 timeout 60 "$wineserver" -w
 
 rm -rf "$out"
@@ -47,7 +55,7 @@ drive() {
 # runs the Uninstall entry's command line, SWITCHES before the title, from $out.
 uninstall_through_entry() {
   local command
-  command="$(reg_value "$uninstall_key" UninstallString)"
+  command="$(reg_text "$uninstall_key" UninstallString)"
   [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
   (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$2")" "$1" \
     "${3:+$3 }${BASH_REMATCH[2]}")
@@ -69,8 +77,8 @@ c="$WINEPREFIX/drive_c"
 start_menu="$(start_menu_folder)"
 quick_launch="$(quick_launch_folder)"
 desktop="$(desktop_folder)"
-folder="$c/Program Files/Dunmoor Walk/Notes"  # C:\Program Files\Dunmoor Walk\Notes, the driver's choice
-folder_windows='C:\Program Files\Dunmoor Walk\Notes\'
+folder="$c/Program Files/Zoë Café 東京"  # the driver's choice
+folder_windows='C:\Program Files\Zoë Café 東京\'
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$title"
 # Other programs' files and values in the places the installation writes to
 # (the Quick Launch folder, which links are only saved into, made with them).
@@ -109,9 +117,9 @@ expect_link "$desktop/Tolvane Sample/Read Me.lnk" "$read_me"
 expect_value 'HKCU\Software\Dunmoor\Sample Notes' Version 1.0
 expect_value 'HKLM\Software\Dunmoor\Sample Notes' InstallPath 'C:\Program Files\Tolvane Sample Notes'
 expect_value "$uninstall_key" DisplayName "$title"
-expect_value "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" \"$title\""
-expect_value "$uninstall_key" InstallLocation "$folder_windows"
-expect_value "$uninstall_key" DisplayIcon "${folder_windows}setup.exe"
+expect_text "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" \"$title\""
+expect_text "$uninstall_key" InstallLocation "$folder_windows"
+expect_text "$uninstall_key" DisplayIcon "${folder_windows}setup.exe"
 expect_value "$uninstall_key" NoModify 0x1
 expect_value "$uninstall_key" NoRepair 0x1
 size="$(reg_value "$uninstall_key" EstimatedSize)" && (( size > 0 )) || fail "EstimatedSize \"$size\""
@@ -122,9 +130,9 @@ echo "Installed: files, links, registry, INI and Uninstall entry checked"
 # The Uninstall entry's command line: "program" title. Other installers
 # write it as REG_EXPAND_SZ with variables in it; the uninstaller follows
 # such a value too.
-command="$(reg_value "$uninstall_key" UninstallString)"
+command="$(reg_text "$uninstall_key" UninstallString)"
 [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
-expandable="\"%ProgramFiles%\\Dunmoor Walk\\Notes\\setup.exe\" $title"
+expandable="\"%ProgramFiles%\\Zoë Café 東京\\setup.exe\" $title"
 timeout 60 "$wine" reg add "$uninstall_key" /v UninstallString /t REG_EXPAND_SZ /d "$expandable" /f >/dev/null 2>&1
 timeout 60 "$wine" reg query "$uninstall_key" /v UninstallString | grep -q REG_EXPAND_SZ || fail "no REG_EXPAND_SZ UninstallString"
 (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \

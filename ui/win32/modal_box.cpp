@@ -70,8 +70,8 @@ void RegisterBoxClass() {
 
 HWND Child(HWND parent, const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle, int id,
            const RECT& r, HFONT font) {
-  HWND child = CreateWindowExW(exStyle, className, platform::WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, parent,
+  HWND child = CreateWindowExW(exStyle, className, platform::WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                               r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
@@ -114,9 +114,10 @@ int RunModalBox(HWND owner, ModalBox& box) {
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const RECT area = WorkAreaFor(owner);
-  HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, platform::WideFromUtf8(box.caption).c_str(), style,
-                                (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, width,
-                                height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, platform::WideFromUtf8(box.caption).c_str(),
+                      style, (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, width, height,
+                      owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) {
     DeleteObject(font);
     return -1;  // as if closed; the owner was never disabled

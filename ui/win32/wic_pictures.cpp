@@ -19,8 +19,8 @@ ComPointer<IWICImagingFactory> Factory() {
 
 ComPointer<IWICBitmapDecoder> DecoderForFile(IWICImagingFactory* factory, const std::string& path) {
   ComPointer<IWICBitmapDecoder> decoder;
-  factory->CreateDecoderFromFilename(platform::WideFromUtf8(path).c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                     decoder.Receive());
+  factory->CreateDecoderFromFilename(platform::WideFromUtf8(path).c_str(), nullptr, GENERIC_READ,
+                                     WICDecodeMetadataCacheOnDemand, decoder.Receive());
   return decoder;
 }
 

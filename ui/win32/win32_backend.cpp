@@ -59,7 +59,8 @@ LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPAR
     const std::string folder = typed.empty() ? "" : TypedFolder(typed, state->selected);
     if (!folder.empty() && !platform::FolderExists(folder)) {
       const std::string question = "The folder " + folder + " does not exist. Create it?";
-      if (MessageBoxW(dialog, platform::WideFromUtf8(question).c_str(), L"Select Directory", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      if (MessageBoxW(dialog, platform::WideFromUtf8(question).c_str(), L"Select Directory",
+                      MB_YESNO | MB_ICONQUESTION) == IDYES) {
         state->chosen = folder;
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       }
@@ -80,7 +81,8 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
   } else if (message == BFFM_SELCHANGED) {
     wchar_t path[MAX_PATH] = L"";
     try {
-      if (SHGetPathFromIDListW(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = platform::Utf8FromWide(path);
+      if (SHGetPathFromIDListW(reinterpret_cast<LPCITEMIDLIST>(l), path))
+        state->selected = platform::Utf8FromWide(path);
     } catch (...) {
       // no exception crosses the shell's frames; the selection stays as it was
     }

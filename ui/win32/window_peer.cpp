@@ -33,8 +33,9 @@ Function User32Function(const char* name) {
 
 // One tooltip window shows the hints of every control.
 HWND HintWindow() {
-  static HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                        0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  static HWND tooltip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   return tooltip;
 }
 
@@ -169,8 +170,9 @@ void WindowPeer::CreateWindowFor(const wchar_t* className, DWORD style, DWORD ex
   const bool own = lstrcmpW(className, OwnWindowClass()) == 0;
   HMENU id = parentWindow ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   const Rect& r = control_.Bounds();
-  window_ = CreateWindowExW(exStyle, className, platform::WideFromUtf8(control_.Caption()).c_str(), style, Scale(r.Left), Scale(r.Top),
-                            Scale(r.Width), Scale(r.Height), parentWindow, id, GetModuleHandleW(nullptr), nullptr);
+  window_ = CreateWindowExW(exStyle, className, platform::WideFromUtf8(control_.Caption()).c_str(), style,
+                            Scale(r.Left), Scale(r.Top), Scale(r.Width), Scale(r.Height), parentWindow, id,
+                            GetModuleHandleW(nullptr), nullptr);
   if (!window_) return;
   SetPropW(window_, kPeerProperty, this);
   if (own) SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
@@ -198,8 +200,8 @@ void WindowPeer::StackBelowSiblings() {
 // given after the control is made.
 void WindowPeer::BindName() {
   if (nameBound_ || control_.Name().empty()) return;
-  SetPropW(window_, kNameProperty,
-           reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(platform::WideFromUtf8(control_.Name()).c_str()))));
+  const ATOM name = GlobalAddAtomW(platform::WideFromUtf8(control_.Name()).c_str());
+  SetPropW(window_, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(name)));
   nameBound_ = true;
 }
 
