@@ -37,16 +37,22 @@ substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 for pair in "Times New Roman=Liberation Serif" "Arial=Liberation Sans" "Courier New=Liberation Mono"; do
   timeout 60 "$wine" reg add "$substitutes" /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
 done
-# Windows links its dialog fonts to fonts of other scripts (FontLink\SystemLink);
-# the prefix links "MS Sans Serif" to Debian's CJK font (fonts-wqy-microhei),
-# so that the folder typed in Chinese characters shows.
-timeout 60 "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-  /v "MS Sans Serif" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
 timeout 60 "$wineserver" -w
 
 rm -rf "$out"
 mkdir -p "$out"
 SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
+# Windows links its dialog fonts to fonts of other scripts (FontLink\SystemLink).
+# While the setup shows the folder typed in Chinese characters, the prefix
+# links "MS Sans Serif" to Debian's CJK font (fonts-wqy-microhei), so that
+# they show; wine then draws all of that font's text with the CJK font, so
+# the link goes again for the other screens.
+font_links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+link_cjk_font() {
+  timeout 60 "$wine" reg add "$font_links" /v "MS Sans Serif" /t REG_MULTI_SZ \
+    /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+}
+unlink_cjk_font() { timeout 60 "$wine" reg delete "$font_links" /v "MS Sans Serif" /f >/dev/null 2>&1; }
 # drive SET_FOLDER SCENARIO [SCREENSHOT_FOLDER]
 drive() {
   timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "${3:-$out}")" "$2"
@@ -90,7 +96,9 @@ timeout 60 "$wine" reg add 'HKCU\Software\Dunmoor\Other' /v Kept /d yes /f >/dev
 before="$(snapshot)"
 
 date_before="$(date +%Y%m%d)"
+link_cjk_font
 drive "$out/sample/set" install
+unlink_cjk_font
 date_after="$(date +%Y%m%d)"
 
 sample="$root/examples/sample"
@@ -204,7 +212,9 @@ walk_at_dpi() {
   mkdir -p "$shots"
   rm -rf "$c/Tolvane Walk"  # the walk names this folder anew in the folder browser
   drive "$out/sample/set" walk "$shots"
+  link_cjk_font
   drive "$out/sample/set" install "$shots"
+  unlink_cjk_font
   uninstall_through_entry uninstall "$shots"
   expect_no_key "$uninstall_key"
   echo "Walked, installed and uninstalled at $dpi DPI; screenshots in $shots"
