@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compress/Compress.h"
+#include "platform/code_page.h"
 #include "platform/little_endian.h"
 
 namespace compress {
@@ -100,8 +101,11 @@ bool TCompress::ReadEntryRecord(platform::TStream& stream, EntryRecord& record,
   if (stream.Read(bytes, kEntryRecordSize) != kEntryRecordSize) return false;
   record = EntryRecord::Decode(bytes);
   if (record.NameLength < 0) return false;
-  name.assign(static_cast<size_t>(record.NameLength), '\0');
-  return stream.Read(name.data(), name.size()) == name.size();
+  // Names are stored in the ANSI code page; the program holds them in UTF-8.
+  std::string stored(static_cast<size_t>(record.NameLength), '\0');
+  if (stream.Read(stored.data(), stored.size()) != stored.size()) return false;
+  name = platform::Utf8FromAnsi(stored);
+  return true;
 }
 
 void CheckEntryRecord(const EntryRecord& record, const std::string& name, bool knownMethod) {

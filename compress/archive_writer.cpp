@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace compress {
@@ -128,8 +129,16 @@ void TArchiveWriter::FinishRecord(EntryRecord& record, TCompressionMethod method
   record.Checksum = sum + (lockState_ > 0 ? static_cast<uint32_t>(key_) : 0);
 }
 
-void TArchiveWriter::AddStream(const std::string& name, platform::TStream& data,
+std::string TArchiveWriter::StoredName(const std::string& name) const {
+  std::optional<std::string> stored = platform::TextInCodePage(name, nameCodePage_);
+  if (!stored)
+    throw platform::Exception("Code page " + std::to_string(nameCodePage_) + " cannot hold the entry name: " + name);
+  return *stored;
+}
+
+void TArchiveWriter::AddStream(const std::string& utf8Name, platform::TStream& data,
                                uint32_t fileDate, uint16_t attributes) {
+  const std::string name = StoredName(utf8Name);
   EntryRecord record = StartRecord(name, data.Size() - data.Position(), fileDate, attributes);
   const int64_t recordPosition = out_.Position();
   uint8_t bytes[kEntryRecordSize] = {};
@@ -149,8 +158,9 @@ void TArchiveWriter::AddStream(const std::string& name, platform::TStream& data,
   totalSize_ += record.ExpandedSize;
 }
 
-void TArchiveWriter::AddEncoded(const std::string& name, const EncodedEntry& encoded, uint32_t fileDate,
+void TArchiveWriter::AddEncoded(const std::string& utf8Name, const EncodedEntry& encoded, uint32_t fileDate,
                                 uint16_t attributes) {
+  const std::string name = StoredName(utf8Name);
   EntryRecord record = StartRecord(name, encoded.expandedSize, fileDate, attributes);
   record.CompressedSize = static_cast<int32_t>(encoded.data.size());
   FinishRecord(record, encoded.method, encoded.sum);

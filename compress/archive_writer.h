@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compress/Compress.h"
+#include "platform/code_page.h"
 #include "platform/stream.h"
 
 namespace compress {
@@ -48,6 +49,11 @@ class TArchiveWriter {
   // with an exception, since the entry would be cut short).
   void SetProgress(TShowProgressEvent progress) { engine_.OnShowProgress = std::move(progress); }
 
+  // Entry names are given in UTF-8 and stored in codePage (Windows-1252
+  // unless set), which the setup reads as its ANSI code page. Adding a name
+  // the code page cannot hold throws platform::Exception.
+  void SetNameCodePage(unsigned codePage) { nameCodePage_ = codePage; }
+
   // Adds the bytes of data from its position to its end as entry name.
   void AddStream(const std::string& name, platform::TStream& data, uint32_t fileDate,
                  uint16_t attributes);
@@ -63,6 +69,8 @@ class TArchiveWriter {
  private:
   // Writes the header at its position; out is left just after it.
   void WriteHeader(int32_t totalSize);
+  // name in the names' code page; throws when it cannot hold it.
+  std::string StoredName(const std::string& name) const;
   // Checks that an entry of size bytes fits; its record without the data's fields.
   EntryRecord StartRecord(const std::string& name, int64_t size, uint32_t fileDate, uint16_t attributes) const;
   // Fills in the data's fields from the method used and the source's sum.
@@ -75,6 +83,7 @@ class TArchiveWriter {
   int32_t lockState_;
   int64_t headerPosition_;
   int64_t totalSize_ = 0;
+  unsigned nameCodePage_ = platform::kWesternCodePage;
   TCompress engine_;
 };
 

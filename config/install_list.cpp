@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace config {
@@ -9,6 +10,17 @@ namespace config {
 namespace {
 
 constexpr size_t kReadPieceSize = 64 * 1024;
+
+// The list is stored in the ANSI code page, or in UTF-8 after a byte-order
+// mark; the program holds its lines in UTF-8.
+void ConvertLinesToUtf8(platform::TStringList& lines) {
+  if (lines.Count() == 0) return;
+  if (platform::StartsWithUtf8Mark(lines[0])) {
+    lines[0] = platform::Utf8FromStoredText(lines[0]);
+    return;
+  }
+  for (int i = 0; i < lines.Count(); ++i) lines[i] = platform::Utf8FromAnsi(lines[i]);
+}
 
 }  // namespace
 
@@ -41,6 +53,7 @@ platform::TStringList SplitInstallLines(const std::string& bytes) {
   LineSplitter splitter(lines);
   splitter.Feed(bytes.data(), bytes.size());
   splitter.Finish();
+  ConvertLinesToUtf8(lines);
   return lines;
 }
 
@@ -57,6 +70,7 @@ bool ReadInstallList(const std::string& path, platform::TStringList& lines) {
     splitter.Feed(piece.data(), static_cast<size_t>(count));
   }
   splitter.Finish();
+  ConvertLinesToUtf8(read);
   lines = std::move(read);
   return true;
 }

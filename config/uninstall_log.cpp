@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/profile_view.h"
+#include "platform/code_page.h"
 #include "platform/percent_text.h"
 
 namespace config {
@@ -186,7 +187,9 @@ std::string UninstallLogText(const UninstallLog& log) {
   WriteSection(kRegistryTreesSection, log.registryTrees, text);
   // In quotes, so that blanks at either end and quotes of the title survive reading.
   text += std::string("[") + kNameSection + "]" + kLineEnd + kTitleKey + "=\"" + log.title + "\"" + kLineEnd;
-  return text;
+  // UTF-16 with its byte-order mark holds any path, and the profile
+  // functions keep a file so marked in UTF-16 when they read it.
+  return std::string(platform::kUtf16LeMark) + platform::Utf16LeFromUtf8(text);
 }
 
 }  // namespace config

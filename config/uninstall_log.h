@@ -17,6 +17,8 @@
 // trees to erase in [Registry]; both are read, and only key trees are
 // written again, for an upgrade that carries an older log forward.
 //
+// The log is written in UTF-16LE after its byte-order mark, so that it holds
+// any path; logs of older setups, in the ANSI code page, are still read.
 // Reading and writing the file's text happen here only, so that its
 // encoding can change in one place.
 #pragma once
@@ -74,8 +76,8 @@ UninstallLog ReadUninstallLog(const std::string& path);
 // The "Title" of section "Name"; empty when the log or the value is missing.
 std::string ReadUninstallTitle(const std::string& path);
 
-// The bytes of the log file that records log: sections in the order above,
-// CR LF line ends. Files and folders are written in the order given.
+// The bytes of the log file that records log: UTF-16LE after its byte-order
+// mark, sections in the order above, CR LF line ends. Files and folders are written in the order given.
 std::string UninstallLogText(const UninstallLog& log);
 
 // text with every "%", ",", "=", quote, ";", "[", "]", blank, control

@@ -43,6 +43,12 @@ std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, in
 // current folder is loaded. Emulated: nothing to do.
 void LoadDllsOnlyFromSystem32();
 
+// The program's arguments after its own name, as UTF-8. Windows: the wide
+// command line (CommandLineToArgvW), for the C runtime's argv holds the ANSI
+// code page, where a folder in another script loses its characters.
+// Emulated: argv[1..] as given.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // The full path of the running program's file (GetModuleFileName).
 // Emulated: empty, for the host program is no Windows program a setup could
 // copy and start again, unless a test names a file with

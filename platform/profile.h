@@ -1,5 +1,9 @@
 // Profile (INI) files through the Windows profile functions
-// (GetPrivateProfileStringA / WritePrivateProfileStringA), with their rules:
+// (GetPrivateProfileStringW / WritePrivateProfileStringW), with their rules:
+// - names and values are UTF-8 here; a file that starts with the UTF-16LE
+//   byte-order mark (FF FE) is read and kept in UTF-16LE, one that starts
+//   with the UTF-8 mark in UTF-8, and any other (a new file too) in the
+//   ANSI code page, where a character it cannot hold is written as "?";
 // - a file name without a folder (no \, / or :) names a file in the Windows
 //   folder; any other path is used as it is;
 // - section and key names compare without regard to case; the first

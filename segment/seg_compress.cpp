@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/stream.h"
@@ -106,12 +107,13 @@ uint16_t ReadSegmentNumber(platform::TStream& file) {
   return header.SegmentNumber;
 }
 
-// A listing record's name: its text up to the first NUL, less trailing spaces.
+// A listing record's name: its text up to the first NUL, less trailing
+// spaces, stored in the ANSI code page and held in UTF-8.
 std::string RecordName(const uint8_t* record, size_t length) {
   const auto* text = reinterpret_cast<const char*>(record);
   std::string name(text, std::find(text, text + length, '\0'));
   name.erase(name.find_last_not_of(' ') + 1);
-  return name;
+  return platform::Utf8FromAnsi(name);
 }
 
 CancellingSegmentDialogs& NoDialogs() {

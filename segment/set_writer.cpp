@@ -105,9 +105,16 @@ void CheckArchives(const std::vector<SetArchive>& archives, const SetWriteOption
   }
 }
 
-std::vector<std::string> StoredNames(const SetArchive& archive) {
+// The archive's names as stored: in the names' code page.
+std::vector<std::string> StoredNames(const SetArchive& archive, unsigned codePage) {
   std::vector<std::string> names;
-  for (const SetFile& file : archive.files) names.push_back(file.storedName);
+  for (const SetFile& file : archive.files) {
+    std::optional<std::string> stored = platform::TextInCodePage(file.storedName, codePage);
+    if (!stored)
+      throw platform::Exception("Code page " + std::to_string(codePage) + " cannot hold the entry name: " +
+                                file.storedName);
+    names.push_back(*stored);
+  }
   return names;
 }
 
@@ -138,10 +145,10 @@ void WriteSetHeader(SegmentedOutput& out, size_t archiveCount) {
   out.Write(bytes, sizeof bytes);
 }
 
-void WriteScanEntry(SegmentedOutput& out, const SetArchive& archive, compress::TCompressionMethod method) {
-  std::vector<std::string> names = StoredNames(archive);
+void WriteScanEntry(SegmentedOutput& out, const SetArchive& archive, const SetWriteOptions& options) {
+  std::vector<std::string> names = StoredNames(archive, options.nameCodePage);
   int32_t width = RecordWidthFor(names);
-  std::vector<uint8_t> listing = CompressedListing(names, width, method);
+  std::vector<uint8_t> listing = CompressedListing(names, width, options.method);
   TSegScanHeader header{kSegScanTag, static_cast<uint16_t>(archive.Template.size()), archive.Mode, width,
                         static_cast<int32_t>(listing.size())};
   uint8_t bytes[kSegScanHeaderSize];
@@ -231,10 +238,11 @@ class EncodingAhead {
 
 // Packs the archive into the scratch file and appends it as an archive entry.
 void WriteArchiveEntry(SegmentedOutput& out, const SetArchive& archive, uint16_t seqNum,
-                       const std::string& scratchPath, compress::TCompressionMethod method,
+                       const std::string& scratchPath, const SetWriteOptions& options,
                        EncodingAhead& encodingAhead, SetWriteReport& report) {
   platform::TFileStream scratch(scratchPath, platform::OpenMode::Create);
-  compress::TArchiveWriter writer(scratch, method);
+  compress::TArchiveWriter writer(scratch, options.method);
+  writer.SetNameCodePage(options.nameCodePage);
   for (const SetFile& file : archive.files) {
     report.bytesIn += FileSize(file.sourcePath);
     std::optional<compress::EncodedEntry> encoded = encodingAhead.Next();
@@ -268,10 +276,10 @@ SetWriteReport WriteSegmentSet(const std::vector<SetArchive>& archives, const Se
   const std::string scratchPath = options.folder + "\\" + options.baseName + ".$W$";
   try {
     WriteSetHeader(out, archives.size());
-    for (const SetArchive& archive : archives) WriteScanEntry(out, archive, options.method);
+    for (const SetArchive& archive : archives) WriteScanEntry(out, archive, options);
     EncodingAhead encodingAhead(archives, options);
     for (size_t n = 0; n < archives.size(); ++n) {
-      WriteArchiveEntry(out, archives[n], static_cast<uint16_t>(n), scratchPath, options.method, encodingAhead,
+      WriteArchiveEntry(out, archives[n], static_cast<uint16_t>(n), scratchPath, options, encodingAhead,
                         report);
     }
     out.Close();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compress/Compress.h"
+#include "platform/code_page.h"
 
 namespace segment {
 
@@ -34,6 +35,9 @@ struct SetWriteOptions {
   // Files encoded side by side; 0: one per core. The set is the same
   // whatever the count.
   int threads = 1;
+  // The code page the files' names are stored in (the setup reads them in
+  // its ANSI code page).
+  unsigned nameCodePage = platform::kWesternCodePage;
 };
 
 struct SetWriteReport {

@@ -4,7 +4,6 @@
 
 #include "app/switches.h"
 #include "platform/process.h"
-#include "platform/win32/wide_text.h"
 #include "ui/win32/win32_backend.h"
 #include "wizard/setup_program.h"
 
@@ -14,14 +13,10 @@
 // it.
 [[gnu::constructor(101)]] static void LoadDllsOnlyFromSystem32First() { platform::LoadDllsOnlyFromSystem32(); }
 
-// The wide entry (-municode): the arguments hold any path, where the narrow
-// argv would hold only what the ANSI code page can.
-int wmain(int argc, wchar_t** argv) {
+int main(int argc, char** argv) {
   try {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(platform::Utf8FromWide(argv[i]));
     ui::win32::Win32Backend backend;
-    return wizard::RunSetupProgram(backend, arguments);
+    return wizard::RunSetupProgram(backend, platform::ProgramArguments(argc, argv));
   } catch (...) {
     // Not even the program's own state could be made: nothing is left to
     // tell it through but the exit code.

@@ -103,6 +103,8 @@ std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
   return Spawn(words, CurrentFolder(), true);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
 std::string RunningProgramPath() { return emulated::Sandbox().runningProgram; }
 
 }  // namespace platform

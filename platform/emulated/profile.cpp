@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/code_page.h"
 #include "platform/emulated/change_gate.h"
 #include "platform/emulated/profile_text.h"
 #include "platform/emulated/sandbox.h"
@@ -42,8 +43,38 @@ std::optional<Stamp> StampOf(const std::string& path) {
   return Stamp{*host, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
+// How a file's text is stored, as Windows' wide profile functions tell it:
+// a file that starts with the UTF-16 byte-order mark stays UTF-16, one with
+// the UTF-8 mark UTF-8, and any other is in the ANSI code page.
+enum class Encoding { Ansi, Utf16, Utf8 };
+
+struct DecodedText {
+  Encoding encoding;
+  std::string text;  // UTF-8
+};
+
+DecodedText Decode(std::string_view bytes) {
+  if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark)
+    return {Encoding::Utf16, Utf8FromUtf16Le(bytes.substr(kUtf16LeMark.size()))};
+  if (StartsWithUtf8Mark(bytes)) return {Encoding::Utf8, std::string(bytes.substr(kUtf8Mark.size()))};
+  return {Encoding::Ansi, Utf8FromAnsi(bytes)};
+}
+
+std::string Encode(Encoding encoding, const std::string& text) {
+  switch (encoding) {
+    case Encoding::Utf16:
+      return std::string(kUtf16LeMark) + Utf16LeFromUtf8(text);
+    case Encoding::Utf8:
+      return std::string(kUtf8Mark) + text;
+    case Encoding::Ansi:
+      break;
+  }
+  return AnsiFromUtf8(text);
+}
+
 struct CachedText {
   Stamp stamp;
+  Encoding encoding;
   ProfileText text;
 };
 
@@ -60,7 +91,8 @@ const ProfileText& Load(const std::string& path) {
   if (Cache() && Cache()->stamp == *stamp) return Cache()->text;
   auto bytes = ReadFileBytes(path);
   if (!bytes) return empty;
-  Cache().emplace(CachedText{*stamp, ProfileText(*bytes)});
+  DecodedText decoded = Decode(*bytes);
+  Cache().emplace(CachedText{*stamp, decoded.encoding, ProfileText(decoded.text)});
   return Cache()->text;
 }
 
@@ -83,20 +115,24 @@ bool EditProfile(const std::string& path, bool createMissing, Edit edit) {
   if (gate.Refused()) return false;
   auto stamp = StampOf(path);
   std::optional<ProfileText> text;
+  Encoding encoding = Encoding::Ansi;
   if (!stamp) {
     if (!createMissing) return false;
     text.emplace("");
   } else if (Cache() && Cache()->stamp == *stamp) {
+    encoding = Cache()->encoding;
     text.emplace(std::move(Cache()->text));
     Cache().reset();
   } else if (auto bytes = ReadFileBytes(path)) {
-    text.emplace(*bytes);
+    DecodedText decoded = Decode(*bytes);
+    encoding = decoded.encoding;
+    text.emplace(decoded.text);
   } else {
     return false;
   }
   edit(*text);
-  if (!WriteFileBytes(path, text->Bytes())) return false;
-  if (auto written = StampOf(path)) Cache().emplace(CachedText{*written, std::move(*text)});
+  if (!WriteFileBytes(path, Encode(encoding, text->Bytes()))) return false;
+  if (auto written = StampOf(path)) Cache().emplace(CachedText{*written, encoding, std::move(*text)});
   return true;
 }
 

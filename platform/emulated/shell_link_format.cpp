@@ -1,7 +1,9 @@
 #include "platform/emulated/shell_link_format.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/little_endian.h"
 
 namespace platform::emulated {
@@ -24,6 +26,8 @@ constexpr uint32_t kIsUnicode = 0x80;
 
 constexpr uint32_t kVolumeIdAndLocalBasePath = 0x01;
 constexpr uint32_t kLinkInfoHeaderSize = 0x1C;
+// A header this long also holds the offsets of the Unicode paths.
+constexpr uint32_t kLinkInfoUnicodeHeaderSize = 0x24;
 constexpr uint32_t kDriveFixed = 3;
 
 // The show commands a link may hold; any other is stored as normal.
@@ -32,13 +36,16 @@ constexpr int kLinkShowNormal = 1, kLinkShowMaximized = 3, kLinkShowMinNoActive 
 void Put16(std::string& out, uint32_t value) { AppendLittleEndian(out, value, 2); }
 void Put32(std::string& out, uint32_t value) { AppendLittleEndian(out, value, 4); }
 
-// A StringData entry: a 16-bit character count and the characters.
+// A StringData entry: a 16-bit count of UTF-16 units and the units.
 void PutCountedString(std::string& out, const std::string& text) {
-  std::string_view kept(text.data(), text.size() < 0xFFFF ? text.size() : 0xFFFF);
-  Put16(out, static_cast<uint32_t>(kept.size()));
-  out += kept;
+  std::string units = Utf16LeFromUtf8(text);
+  units.resize(std::min<size_t>(units.size(), 2 * 0xFFFF));
+  Put16(out, static_cast<uint32_t>(units.size() / 2));
+  out += units;
 }
 
+// The target as a local base path, in the ANSI code page for older readers
+// and in UTF-16, which holds any path.
 std::string LinkInfo(const std::string& target) {
   std::string volume;
   Put32(volume, 0x11);  // VolumeIDSize: 16 bytes of fields and an empty label
@@ -47,22 +54,31 @@ std::string LinkInfo(const std::string& target) {
   Put32(volume, 0x10);  // VolumeLabelOffset
   volume += '\0';
 
-  const uint32_t volumeOffset = kLinkInfoHeaderSize;
+  const std::string ansiTarget = AnsiFromUtf8(target);
+  const std::string wideTarget = Utf16LeFromUtf8(target);
+  const uint32_t volumeOffset = kLinkInfoUnicodeHeaderSize;
   const uint32_t basePathOffset = volumeOffset + static_cast<uint32_t>(volume.size());
-  const uint32_t suffixOffset = basePathOffset + static_cast<uint32_t>(target.size()) + 1;
-  const uint32_t size = suffixOffset + 1;
+  const uint32_t suffixOffset = basePathOffset + static_cast<uint32_t>(ansiTarget.size()) + 1;
+  const uint32_t wideBasePathOffset = suffixOffset + 1;
+  const uint32_t wideSuffixOffset = wideBasePathOffset + static_cast<uint32_t>(wideTarget.size()) + 2;
+  const uint32_t size = wideSuffixOffset + 2;
   std::string info;
   Put32(info, size);
-  Put32(info, kLinkInfoHeaderSize);
+  Put32(info, kLinkInfoUnicodeHeaderSize);
   Put32(info, kVolumeIdAndLocalBasePath);
   Put32(info, volumeOffset);
   Put32(info, basePathOffset);
   Put32(info, 0);  // CommonNetworkRelativeLinkOffset
   Put32(info, suffixOffset);
+  Put32(info, wideBasePathOffset);
+  Put32(info, wideSuffixOffset);
   info += volume;
-  info += target;
+  info += ansiTarget;
   info += '\0';
   info += '\0';  // an empty CommonPathSuffix
+  info += wideTarget;
+  info.append(2, '\0');
+  info.append(2, '\0');  // an empty Unicode CommonPathSuffix
   return info;
 }
 
@@ -86,11 +102,18 @@ class Reader {
     position_ += count;
     return out;
   }
-  // A zero-terminated string starting at an absolute offset.
+  // A zero-terminated string in the ANSI code page starting at an absolute
+  // offset, as UTF-8.
   std::string CString(size_t offset) const {
     if (offset >= bytes_.size()) return "";
     std::string_view rest = bytes_.substr(offset);
-    return std::string(rest.substr(0, rest.find('\0')));
+    return Utf8FromAnsi(rest.substr(0, rest.find('\0')));
+  }
+  // A UTF-16 string ending in a zero unit at an absolute offset, as UTF-8.
+  std::string WideCString(size_t offset) const {
+    size_t end = offset;
+    while (end + 1 < bytes_.size() && (bytes_[end] != '\0' || bytes_[end + 1] != '\0')) end += 2;
+    return offset < end ? Utf8FromUtf16Le(bytes_.substr(offset, end - offset)) : "";
   }
 
  private:
@@ -107,36 +130,34 @@ class Reader {
 std::string ReadCountedString(Reader& reader, bool unicode) {
   uint32_t count = reader.Get16();
   std::string_view raw = reader.Take(unicode ? count * 2 : count);
-  if (!unicode) return std::string(raw);
-  std::string text;
-  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-    uint32_t unit = GetLittleEndian(reinterpret_cast<const uint8_t*>(raw.data() + i), 2);
-    text += unit < 256 ? static_cast<char>(unit) : '?';
-  }
-  return text;
+  return unicode ? Utf8FromUtf16Le(raw) : Utf8FromAnsi(raw);
 }
 
 std::optional<std::string> ReadLinkInfoTarget(Reader& reader) {
   const size_t start = reader.position();
   Reader info = reader;
   uint32_t size = info.Get32();
-  info.Get32();  // header size
+  uint32_t headerSize = info.Get32();
   uint32_t flags = info.Get32();
   info.Get32();  // VolumeIDOffset
   uint32_t basePathOffset = info.Get32();
   info.Get32();  // CommonNetworkRelativeLinkOffset
   uint32_t suffixOffset = info.Get32();
+  const bool unicode = headerSize >= kLinkInfoUnicodeHeaderSize;
+  uint32_t wideBasePathOffset = unicode ? info.Get32() : 0;
+  uint32_t wideSuffixOffset = unicode ? info.Get32() : 0;
   if (!info.ok() || size < kLinkInfoHeaderSize) return std::nullopt;
   reader.Take(size);
   if (!reader.ok()) return std::nullopt;
   if (!(flags & kVolumeIdAndLocalBasePath)) return std::string();
+  if (unicode) return reader.WideCString(start + wideBasePathOffset) + reader.WideCString(start + wideSuffixOffset);
   return reader.CString(start + basePathOffset) + reader.CString(start + suffixOffset);
 }
 
 }  // namespace
 
 std::string EncodeShellLink(const ShellLink& link, const LinkTargetFacts& facts) {
-  uint32_t flags = kHasLinkInfo;
+  uint32_t flags = kHasLinkInfo | kIsUnicode;
   if (!link.description.empty()) flags |= kHasName;
   if (!link.workingFolder.empty()) flags |= kHasWorkingDir;
   if (!link.arguments.empty()) flags |= kHasArguments;

@@ -1,7 +1,8 @@
 // The Windows shell link (.lnk) binary format, written and read without the
 // shell: a 76-byte header, a LinkInfo structure holding the target as a
-// local base path, and the strings (description, working folder, arguments,
-// icon location) in the system code page. Little-endian throughout.
+// local base path (in the ANSI code page and in UTF-16), and the strings
+// (description, working folder, arguments, icon location) in UTF-16.
+// Little-endian throughout; text is UTF-8 on this side.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ struct LinkTargetFacts {
 std::string EncodeShellLink(const ShellLink& link, const LinkTargetFacts& facts);
 
 // nullopt for bytes that are no shell link (or are cut short). Reads the
-// target from LinkInfo's local base path and common path suffix; strings
-// may be ANSI or UTF-16 (characters above 255 become "?").
+// target from LinkInfo's local base path and common path suffix (their
+// UTF-16 forms where the link holds them); strings may be ANSI or UTF-16.
 std::optional<ShellLink> DecodeShellLink(std::string_view bytes);
 
 }  // namespace platform::emulated

@@ -5,7 +5,6 @@
 #include <objbase.h>
 
 #include <memory>
-#include <string>
 
 namespace platform::win32 {
 
@@ -29,14 +28,5 @@ struct ReleaseInterface {
 // An interface pointer that is released once.
 template <class T>
 using ComRef = std::unique_ptr<T, ReleaseInterface>;
-
-// text (ANSI code page) as UTF-16.
-inline std::wstring Wide(const std::string& text) {
-  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length > 0 ? length : 1, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
 
 }  // namespace platform::win32

@@ -7,8 +7,9 @@
 
 #include "platform/shell.h"
 #include "platform/win32/com_support.h"
+#include "platform/win32/wide_text.h"
 
-// shellapi.h's ShellExecuteA macro would rename IShellDispatch2's method.
+// shellapi.h's ShellExecute macro would rename IShellDispatch2's method.
 #undef ShellExecute
 
 namespace platform {
@@ -23,7 +24,7 @@ class Variant {
   explicit Variant(const std::string& text) : Variant() {
     if (text.empty()) return;
     value_.vt = VT_BSTR;
-    value_.bstrVal = SysAllocString(win32::Wide(text).c_str());
+    value_.bstrVal = SysAllocString(WideFromUtf8(text).c_str());
   }
   explicit Variant(int number) : Variant() {
     value_.vt = VT_I4;
@@ -95,7 +96,7 @@ DesktopShellOpen OpenThroughDesktopShell(const std::string& file, const std::str
   win32::ComScope com;
   ComRef<IShellDispatch2> shell = DesktopShellDispatch();
   if (!shell) return DesktopShellOpen::kNoDesktopShell;
-  BSTR fileText = SysAllocString(win32::Wide(file).c_str());
+  BSTR fileText = SysAllocString(WideFromUtf8(file).c_str());
   Variant arguments(parameters), directory(folder), defaultVerb, show(showCommand);
   const HRESULT result =
       shell->ShellExecute(fileText, arguments.Value(), directory.Value(), defaultVerb.Value(), show.Value());

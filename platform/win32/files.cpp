@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/win32/wide_text.h"
+
 namespace platform {
 namespace {
 
@@ -24,14 +26,14 @@ DWORD Win32Origin(FileOrigin origin) {
 // Asked here too, so that the refusal holds where the file system's own
 // permissions would let it through (wine running as root).
 bool RefusesCreateAlways(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   const DWORD refused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & refused);
 }
 
 // The volume and index that identify a file, whatever path reaches it.
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(handle, &info) != 0;
@@ -39,8 +41,22 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   return known;
 }
 
-bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+bool IsDotEntry(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+// A text that the API gives by filling a buffer: fill(buffer, size) returns
+// the length copied, or the size needed (with the terminator) when the buffer
+// was too small.
+template <typename Fill>
+std::string WideBufferText(Fill fill) {
+  std::wstring buffer(MAX_PATH + 1, L'\0');
+  for (;;) {
+    const DWORD length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return "";
+    if (length < buffer.size()) return Utf8FromWide(std::wstring_view(buffer.data(), length));
+    buffer.assign(length, L'\0');
+  }
 }
 
 }  // namespace
@@ -57,7 +73,7 @@ File File::Open(const std::string& path, OpenMode mode) {
   DWORD access = create ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   DWORD share = mode == OpenMode::ReadDenyWrite ? FILE_SHARE_READ : 0;
   DWORD disposition = mode == OpenMode::CreateNew ? CREATE_NEW : create ? CREATE_ALWAYS : OPEN_EXISTING;
-  HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) file.impl_ = new Impl{handle, create};
   return file;
 }
@@ -122,23 +138,23 @@ uint32_t File::LastWriteDosTime() {
   return static_cast<uint32_t>(date) << 16 | time;
 }
 
-uint32_t ReadAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+uint32_t ReadAttributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
 
 bool WriteAttributes(const std::string& path, uint32_t attributes) {
-  return SetFileAttributesA(path.c_str(), attributes) != 0;
+  return SetFileAttributesW(WideFromUtf8(path).c_str(), attributes) != 0;
 }
 
 bool FileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool FolderExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CreateFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool CreateFolder(const std::string& path) { return CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0; }
 
 bool SameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION infoA, infoB;
@@ -146,73 +162,64 @@ bool SameFile(const std::string& a, const std::string& b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
-bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool RemoveFile(const std::string& path) { return DeleteFileW(WideFromUtf8(path).c_str()) != 0; }
 
-bool RemoveFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+bool RemoveFolder(const std::string& path) { return RemoveDirectoryW(WideFromUtf8(path).c_str()) != 0; }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), 0) != 0;
 }
 
 bool RemoveAtRestart(const std::string& path) {
-  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+  return MoveFileExW(WideFromUtf8(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
 bool ReplaceAtRestart(const std::string& source, const std::string& target) {
-  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
+  return MoveFileExW(WideFromUtf8(source).c_str(), WideFromUtf8(target).c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 int64_t FreeBytes(const std::string& driveRoot) {
   DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
-  if (!GetDiskFreeSpaceA(driveRoot.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+  if (!GetDiskFreeSpaceW(WideFromUtf8(driveRoot).c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
     return -1;
   return static_cast<int64_t>(bytesPerSector) * sectorsPerCluster * freeClusters;
 }
 
 std::string CurrentFolder() {
-  // The first call gives the size with the terminator, the second the length.
-  std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
-  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-  folder.resize(length < folder.size() ? length : 0);
-  return folder;
+  return WideBufferText([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
 }
 
-bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryW(WideFromUtf8(path).c_str()) != 0; }
 
 std::string FullPath(const std::string& path) {
-  std::string full(GetFullPathNameA(path.c_str(), 0, nullptr, nullptr), '\0');
-  DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  full.resize(length < full.size() ? length : 0);
-  return full;
+  const std::wstring wide = WideFromUtf8(path);
+  return WideBufferText(
+      [&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(wide.c_str(), size, buffer, nullptr); });
 }
 
 std::string PathFromHost(const std::string& hostPath) { return hostPath; }
 
 std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
   std::vector<FolderEntry> entries;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pathMask.c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WideFromUtf8(pathMask).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     if (IsDotEntry(found.cFileName)) continue;
     bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
     int64_t size = isFolder ? 0 : static_cast<int64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
-    entries.push_back({found.cFileName, found.dwFileAttributes, size});
-  } while (FindNextFileA(search, &found));
+    entries.push_back({Utf8FromWide(found.cFileName), found.dwFileAttributes, size});
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return entries;
 }
 
 std::string TempFolder() {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetTempPathA(sizeof buffer, buffer);
-  return std::string(buffer, length < sizeof buffer ? length : 0);
+  return WideBufferText([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); });
 }
 
 std::string WindowsFolder() {
-  char buffer[MAX_PATH];
-  UINT length = GetWindowsDirectoryA(buffer, MAX_PATH);
-  return std::string(buffer, length < MAX_PATH ? length : 0);
+  return WideBufferText([](wchar_t* buffer, DWORD size) { return GetWindowsDirectoryW(buffer, size); });
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -27,10 +28,10 @@ std::vector<char> TokenInformation(TOKEN_INFORMATION_CLASS kind) {
 
 std::string CurrentUserSid() {
   const std::vector<char> user = TokenInformation(TokenUser);
-  char* text = nullptr;
-  if (user.empty() || !ConvertSidToStringSidA(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
+  wchar_t* text = nullptr;
+  if (user.empty() || !ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
     return "";
-  std::string sid = text;
+  std::string sid = Utf8FromWide(text);
   LocalFree(text);
   return sid;
 }
@@ -38,12 +39,12 @@ std::string CurrentUserSid() {
 bool CreatePrivateFolder(const std::string& path) {
   const std::string sid = CurrentUserSid();
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (sid.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorA(PrivateAccessRules(sid).c_str(),
+  if (sid.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(WideFromUtf8(PrivateAccessRules(sid)).c_str(),
                                                                            SDDL_REVISION_1, &descriptor, nullptr))
     return false;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   // CreateDirectory fails on any existing name, a junction's included.
-  const bool created = CreateDirectoryA(path.c_str(), &attributes) != 0;
+  const bool created = CreateDirectoryW(WideFromUtf8(path).c_str(), &attributes) != 0;
   LocalFree(descriptor);
   return created;
 }
@@ -51,14 +52,14 @@ bool CreatePrivateFolder(const std::string& path) {
 std::string ReadAccessRules(const std::string& path) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+  if (GetNamedSecurityInfoW(WideFromUtf8(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
                             nullptr, &descriptor) != ERROR_SUCCESS)
     return "";
-  char* text = nullptr;
+  wchar_t* text = nullptr;
   std::string rules;
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
                                                            &text, nullptr)) {
-    rules = text;
+    rules = Utf8FromWide(text);
     LocalFree(text);
   }
   LocalFree(descriptor);

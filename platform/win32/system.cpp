@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/restart.h"
 #include "platform/shell.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ void WaitHandlingMessages(HANDLE process) {
   for (;;) {
     if (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0 + 1) return;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         // The program is asked to end: the loop that owns the request hears
         // it once the program waited for has ended.
@@ -31,21 +32,21 @@ void WaitHandlingMessages(HANDLE process) {
         return;
       }
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
 }
 
 // Starts commandLine in folder (the caller's current folder when empty) and
 // waits for its end; its exit code, or nullopt when it cannot be started.
-std::optional<uint32_t> StartAndWait(const std::string& commandLine, DWORD creationFlags, STARTUPINFOA& startup,
+std::optional<uint32_t> StartAndWait(const std::string& commandLine, DWORD creationFlags, STARTUPINFOW& startup,
                                      const std::string& folder = "") {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::vector<char> line(commandLine.begin(), commandLine.end());
-  line.push_back('\0');  // CreateProcessA may write into the command line
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, creationFlags, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+  std::wstring line = WideFromUtf8(commandLine);  // CreateProcessW may write into the command line
+  const std::wstring wideFolder = WideFromUtf8(folder);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, creationFlags, nullptr,
+                      folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process))
     return std::nullopt;
   WaitHandlingMessages(process.hProcess);
   DWORD exitCode = 0;
@@ -59,7 +60,7 @@ std::optional<uint32_t> StartAndWait(const std::string& commandLine, DWORD creat
 
 std::optional<uint32_t> RunProcessForExitCode(const std::string& commandLine, int showCommand,
                                               const std::string& folder) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(showCommand);
   return StartAndWait(commandLine, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, startup, folder);
@@ -76,44 +77,56 @@ std::optional<int> RunHostProgram(const std::vector<std::string>& words) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += QuoteArgument(word);
   }
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   const std::optional<uint32_t> exitCode = StartAndWait(commandLine, 0, startup);
   if (!exitCode) return std::nullopt;
   return static_cast<int>(*exitCode);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!words) return {argv + 1, argv + argc};
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(words[i]));
+  LocalFree(words);
+  return arguments;
+}
+
 std::string RunningProgramPath() {
-  std::vector<char> path(MAX_PATH);
+  std::vector<wchar_t> path(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return "";
-    if (length < path.size()) return std::string(path.data(), length);
+    if (length < path.size()) return Utf8FromWide(std::wstring_view(path.data(), length));
     path.resize(path.size() * 2);  // the name was cut to the buffer
   }
 }
 
 bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder,
                int showCommand) {
-  HINSTANCE result = ShellExecuteA(nullptr, nullptr, file.c_str(),
-                                   parameters.empty() ? nullptr : parameters.c_str(),
-                                   folder.empty() ? nullptr : folder.c_str(), showCommand);
+  const std::wstring wideFile = WideFromUtf8(file), wideParameters = WideFromUtf8(parameters),
+                     wideFolder = WideFromUtf8(folder);
+  HINSTANCE result = ShellExecuteW(nullptr, nullptr, wideFile.c_str(),
+                                   parameters.empty() ? nullptr : wideParameters.c_str(),
+                                   folder.empty() ? nullptr : wideFolder.c_str(), showCommand);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 int FileIconIndex(const std::string& path) {
-  SHFILEINFOA info{};
-  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON))
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(WideFromUtf8(path).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON))
     return -1;
   return info.iIcon;
 }
 
 void* SystemSmallImageList() {
-  SHFILEINFOA info{};
-  char windows[MAX_PATH];
-  UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
-  std::string root = length >= 3 && length < MAX_PATH ? std::string(windows, 3) : "C:\\";
+  SHFILEINFOW info{};
+  wchar_t windows[MAX_PATH];
+  UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  std::wstring root = length >= 3 && length < MAX_PATH ? std::wstring(windows, 3) : L"C:\\";
   return reinterpret_cast<void*>(
-      SHGetFileInfoA(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+      SHGetFileInfoW(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
 }
 
 bool SetProcessPrivilege(const std::string& privilege, bool enable) {
@@ -123,7 +136,7 @@ bool SetProcessPrivilege(const std::string& privilege, bool enable) {
   wanted.PrivilegeCount = 1;
   wanted.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
   BOOL adjusted = FALSE;
-  if (LookupPrivilegeValueA(nullptr, privilege.c_str(), &wanted.Privileges[0].Luid)) {
+  if (LookupPrivilegeValueW(nullptr, WideFromUtf8(privilege).c_str(), &wanted.Privileges[0].Luid)) {
     TOKEN_PRIVILEGES previous{};
     DWORD previousSize = sizeof previous;
     adjusted = AdjustTokenPrivileges(token, FALSE, &wanted, sizeof previous, &previous, &previousSize);

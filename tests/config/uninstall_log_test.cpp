@@ -29,9 +29,10 @@ class UninstallLogTest : public ::testing::Test {
 UninstallLog EveryKind() {
   UninstallLog log;
   log.files = {"C:\\Program Files\\My App\\readme.txt", "C:\\Program Files\\My App\\a=b;[c].txt",
-               "C:\\Program Files\\My App\\50%.txt", "C:\\WINDOWS\\System\\x.dll"};
+               "C:\\Program Files\\My App\\50%.txt", "C:\\WINDOWS\\System\\x.dll",
+               "C:\\Program Files\\Zo\xC3\xAB Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC\\readme.txt"};
   log.folders = {"C:\\Program Files\\My App\\Data\\Deep\\", "C:\\Program Files\\My App\\x=y\\",
-                 "C:\\Program Files\\My App\\"};
+                 "C:\\Program Files\\My App\\", "C:\\Program Files\\Zo\xC3\xAB Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC\\"};
   log.iniValues = {
       {"C:\\WINDOWS\\acme.ini", "Settings", "Path", false, false, std::nullopt},
       {"C:\\WINDOWS\\win.ini", "Odd, [Section]=1", " key; \"quoted\" ", true, true, std::string(" 'old', =value ")},
@@ -60,6 +61,7 @@ TEST_F(UninstallLogTest, EveryRecordReadsBackAsWritten) {
   EXPECT_EQ(read.title, log.title);
   EXPECT_EQ(config::ReadUninstallTitle(LogPath()), log.title);
   EXPECT_TRUE(read == log);
+  EXPECT_EQ(support::ReadWholeFile(LogPath()).substr(0, 2), "\xFF\xFE") << "UTF-16LE, marked";
 }
 
 // Older readers know only "Files", "Folder", "Registry" and "Name": they
@@ -76,11 +78,12 @@ TEST_F(UninstallLogTest, OlderReadersSeePlainPathsAndNoKeyTree) {
 
 TEST_F(UninstallLogTest, OlderLogsGiveTheirWildcardsAndKeyTreesApart) {
   support::WriteWholeFile(LogPath(),
-                          "[Files]\r\nC:\\App\\*.*=\r\nC:\\WINDOWS\\System\\x.dll=\r\nC:\\App\\Data\\*.*=\r\n"
+                          "[Files]\r\nC:\\App\\*.*=\r\nC:\\WINDOWS\\System\\x.dll=\r\nC:\\App\\Data\\*.*=\r\nC:\\Caf\xE9\\*.*=\r\n"
                           "C:\\WINDOWS\\acme.ini=\r\n[Folder]\r\nC:\\Menu\\Acme\r\n[Registry]\r\n"
                           "HKEY_CURRENT_USER\\Software\\Acme\\Settings=\r\n[Name]\r\nTitle=Old App\r\n");
   const UninstallLog log = config::ReadUninstallLog(LogPath());
-  EXPECT_EQ(log.folderWildcards, (Keys{"C:\\App\\*.*", "C:\\App\\Data\\*.*"}));
+  // In the ANSI code page, as older setups wrote it.
+  EXPECT_EQ(log.folderWildcards, (Keys{"C:\\App\\*.*", "C:\\App\\Data\\*.*", "C:\\Caf\xC3\xA9\\*.*"}));
   EXPECT_EQ(log.files, (Keys{"C:\\WINDOWS\\System\\x.dll", "C:\\WINDOWS\\acme.ini"}));
   EXPECT_EQ(log.folders, (Keys{"C:\\Menu\\Acme"}));
   EXPECT_EQ(log.registryTrees, (Keys{"HKEY_CURRENT_USER\\Software\\Acme\\Settings"}));

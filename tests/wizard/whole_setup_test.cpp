@@ -248,13 +248,22 @@ TEST_F(WholeSetupTest, InstalledFromTheWelcomePageAndUninstalledFromItsFolder) {
 
 TEST_F(WholeSetupTest, InstalledAndUninstalledByTheTitleOnTheCommandLine) { InstallAndUninstall(StartedBy::Title); }
 
-// A folder typed in scripts no single code page holds reaches the run
-// unchanged: files, links and the Uninstall entry name it, and the
-// uninstall finds it again.
-TEST_F(WholeSetupTest, AFolderTypedInAnyScriptIsInstalledAndUninstalled) {
-  folder = machine.programFiles + "Zo\u00EB Caf\u00E9 \u6771\u4EAC " + Unique() + "\\";
+// A folder in scripts no single-byte code page holds, its log in UTF-16.
+TEST_F(WholeSetupTest, InstalledIntoAFolderOfAnyScriptAndUninstalled) {
+  folder = machine.programFiles + "Zo\xC3\xAB Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC " + Unique() + "\\";
   RemoveSampleAtEnd(machine, folder);
-  InstallAndUninstall(StartedBy::InstallationFolder);
+  PutForeignThings();
+  const Paths before = MachineSnapshot(machine);
+  ASSERT_NO_FATAL_FAILURE(InstallSample());
+  ExpectInstalled();
+  EXPECT_EQ(support::ReadWholeFile(folder + "uninstaller.cfg").substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
+                                         "InstallLocation"),
+            folder.substr(0, folder.size() - 1));
+  ASSERT_NO_FATAL_FAILURE(Finish());
+  ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
+  ASSERT_NO_FATAL_FAILURE(Uninstall(StartedBy::InstallationFolder));
+  ExpectUninstalled(before);
 }
 
 // The failure page names the reason, says nothing changed, and has one way out.

@@ -5,6 +5,7 @@
 // Every payload file is stored under its bare name, since the setup program
 // unpacks the payload flat.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "config/install_list.h"
 #include "config/profile_view.h"
 #include "config/setup_sources.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/scratch_folder.h"
@@ -59,6 +61,16 @@ int ThreadCountOf(const std::optional<std::string>& text) {
   return threads;
 }
 
+// A Windows code page number that this machine can convert to.
+unsigned CodePageOf(const std::optional<std::string>& text) {
+  if (!text) return platform::kWesternCodePage;
+  unsigned codePage = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), codePage);
+  if (error != std::errc() || end != text->data() + text->size() || !platform::IsKnownCodePage(codePage))
+    throw UsageError("--code-page must be a Windows code page number, such as 1252");
+  return codePage;
+}
+
 // --- gathering the payload of a setup folder ---
 
 struct PayloadFile {
@@ -69,7 +81,7 @@ struct PayloadFile {
 
 class PayloadGatherer {
  public:
-  explicit PayloadGatherer(std::string setupDir) : setupDir_(std::move(setupDir)) {}
+  PayloadGatherer(std::string setupDir, unsigned codePage) : setupDir_(std::move(setupDir)), codePage_(codePage) {}
 
   void Add(const std::string& named, std::vector<PayloadFile>& group) {
     const std::vector<std::string> candidates = config::SourceCandidates(setupDir_, named);
@@ -92,6 +104,12 @@ class PayloadGatherer {
       return;
     }
     sources_.push_back(source);
+    if (!platform::TextInCodePage(name, codePage_)) {
+      problems_.push_back("the file name " + name + " has characters that code page " + std::to_string(codePage_) +
+                          " cannot hold; setup.exe reads payload names in that code page (rename the file, or "
+                          "choose the code page of the machines it is for with --code-page)");
+      return;
+    }
     try {
       platform::TFileStream file(source, platform::OpenMode::ReadDenyWrite);
       group.push_back({source, name, file.Size()});
@@ -110,6 +128,7 @@ class PayloadGatherer {
 
  private:
   std::string setupDir_;
+  unsigned codePage_;
   std::vector<std::string> sources_;  // one per bare name
   std::vector<std::string> problems_;
 };
@@ -119,12 +138,12 @@ struct Payload {
   std::vector<PayloadFile> installFiles;
 };
 
-Payload GatherPayload(const std::string& setupDir) {
+Payload GatherPayload(const std::string& setupDir, unsigned codePage) {
   for (const char* name : {kInstallConfig, kInstallList}) {
     if (!platform::FileExists(setupDir + name)) throw std::runtime_error("no " + std::string(name) + " in " + setupDir);
   }
   Payload payload;
-  PayloadGatherer gatherer(setupDir);
+  PayloadGatherer gatherer(setupDir, codePage);
   if (platform::FileExists(setupDir + kLicence)) gatherer.Add(kLicence, payload.setupFiles);
   const config::ProfileView installConfig(setupDir + kInstallConfig);
   for (const char* key : {"Logo File", "BitMap"}) {
@@ -200,6 +219,7 @@ class SetupBuild {
     options_.method = WritableMethodNamed(args.Option("method").value_or("lh5"));
     options_.threads = ThreadCountOf(args.Option("threads"));
     options_.baseName = kSetBaseName;
+    options_.nameCodePage = CodePageOf(args.Option("code-page"));
     const std::string setupExe = args.Option("setup-exe").value_or("");
     setupDir_ = FolderArgument(args.Positionals()[0]);
     hostOut_ = args.Positionals()[1];
@@ -212,7 +232,7 @@ class SetupBuild {
     if (signing_ && setupExePath_.empty()) throw UsageError("signing needs --setup-exe");
 
     const std::optional<uint32_t> fileDate = SourceDateEpochStamp();
-    const Payload payload = GatherPayload(setupDir_);
+    const Payload payload = GatherPayload(setupDir_, options_.nameCodePage);
     AddArchives("setup", payload.setupFiles, fileDate, archives_);
     AddArchives("files", payload.installFiles, fileDate, archives_);
   }
@@ -384,16 +404,18 @@ int Extract(const Arguments& args) {
 
 const CommandRegistration kBuild(
     {"build",
-     "[--segment-size N] [--method none|rle|lzh|lh5] [--threads N] [--setup-exe PATH] [--one-file] "
+     "[--segment-size N] [--method none|rle|lzh|lh5] [--threads N] [--code-page N] [--setup-exe PATH] [--one-file] "
      "[--sign-cert CERT --sign-key KEY [--sign-pass-file FILE] [--timestamp-url URL]] SETUPDIR OUT",
      "packs a setup folder's payload into the segment set disk.001, disk.002, ... in the folder OUT, with "
      "install.cfg, finstall.cfg and setup.exe beside it, setup.exe recording their SHA-256; with --one-file, "
      "OUT is one program file that carries them all. --threads: files encoded side by side (every core by "
-     "default; the output is the same for any count). Archive dates come from SOURCE_DATE_EPOCH when it is set. "
+     "default; the output is the same for any count). --code-page: the Windows code page the file names are stored "
+     "in, the ANSI code page of the machines the setup is for (1252, Western European, by default); a name it "
+     "cannot hold is refused. Archive dates come from SOURCE_DATE_EPOCH when it is set. "
      "The --sign options sign setup.exe (or the one file) with Authenticode through osslsigncode; "
      "the key's password is read from FILE",
      Build,
-     {"segment-size", "method", "threads", "setup-exe", "sign-cert", "sign-key", "sign-pass-file", "timestamp-url"},
+     {"segment-size", "method", "threads", "code-page", "setup-exe", "sign-cert", "sign-key", "sign-pass-file", "timestamp-url"},
      {"one-file"}});
 const CommandRegistration kSetList({"set-list", "SETDIR", "lists the archives of a segment set and their files", List,
                                     {}});
