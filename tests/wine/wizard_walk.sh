@@ -113,13 +113,23 @@ cmp "$c/windows/Fonts/readme-fonts.txt" "$sample/fonts/readme-fonts.txt" || fail
 grep -qxF 'DataFolder=C:\Program Files\Tolvane Sample Notes\Data' <(tr -d '\r' <"$c/windows/tolvsamp.ini") ||
   fail "tolvsamp.ini lacks its DataFolder: $(cat "$c/windows/tolvsamp.ini")"
 
-notes="${folder_windows}notes.bat" read_me="${folder_windows}readme.txt"
-expect_link "$start_menu/Programs/Tolvane Sample/Sample Notes.lnk" "$notes"
-expect_link "$start_menu/Programs/Tolvane Sample/Read Me.lnk" "$read_me"
-expect_link "$start_menu/Sample Notes.lnk" "$notes"
-expect_link "$start_menu/Read Me.lnk" "$read_me"
-expect_link "$quick_launch/Read Me.lnk" "$read_me"
-expect_link "$desktop/Tolvane Sample/Read Me.lnk" "$read_me"
+# Wine keeps a link's target in the ANSI code page only (1252 here): its
+# item list and LinkInfo lack the Unicode forms Windows writes, so the
+# characters outside it read as "?". The link's working folder, a Unicode
+# string, names the folder whole.
+ansi_folder="$(iconv -f UTF-8 -t CP1252//TRANSLIT <<<"$folder_windows" | iconv -f CP1252 -t UTF-8)"
+expect_link_into_folder() {  # LINK FILE
+  local working
+  expect_link "$1" "$ansi_folder$2"
+  working="$(lnkinfo "$1" | sed -n 's/^[[:space:]]*Working directory[[:space:]]*: //p')"
+  [[ "$working" == "$folder_windows" ]] || fail "link $1 works in \"$working\", expected \"$folder_windows\""
+}
+expect_link_into_folder "$start_menu/Programs/Tolvane Sample/Sample Notes.lnk" notes.bat
+expect_link_into_folder "$start_menu/Programs/Tolvane Sample/Read Me.lnk" readme.txt
+expect_link_into_folder "$start_menu/Sample Notes.lnk" notes.bat
+expect_link_into_folder "$start_menu/Read Me.lnk" readme.txt
+expect_link_into_folder "$quick_launch/Read Me.lnk" readme.txt
+expect_link_into_folder "$desktop/Tolvane Sample/Read Me.lnk" readme.txt
 [[ ! -e "$desktop/Sample Notes.lnk" ]] || fail "a link for a cleared row: $desktop/Sample Notes.lnk"
 
 expect_value 'HKCU\Software\Dunmoor\Sample Notes' Version 1.0
