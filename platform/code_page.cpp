@@ -46,6 +46,12 @@ void AppendUtf8(std::string& text, char32_t point) {
 
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 bool StartsWithUtf8Mark(std::string_view bytes) { return bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark; }
 
 std::string Utf8FromStoredText(std::string_view bytes) {

@@ -13,6 +13,9 @@ namespace platform {
 // otherwise, and the ANSI code page of the emulated platform.
 constexpr unsigned kWesternCodePage = 1252;
 
+// True when text holds only ASCII, which every code page stores alike.
+bool IsAscii(std::string_view text);
+
 // bytes in the setup machine's ANSI code page, as UTF-8. Win32: the system's
 // ANSI code page (CP_ACP). Emulated: Windows-1252.
 std::string Utf8FromAnsi(std::string_view bytes);

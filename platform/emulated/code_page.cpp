@@ -9,12 +9,6 @@
 namespace platform {
 namespace {
 
-bool IsAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 std::string CodePageName(unsigned codePage) { return "CP" + std::to_string(codePage); }
 
 // bytes in the encoding from, in the encoding to (iconv's names); nullopt

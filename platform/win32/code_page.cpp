@@ -6,15 +6,6 @@
 #include "platform/win32/wide_text.h"
 
 namespace platform {
-namespace {
-
-bool IsAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
 
 std::string Utf8FromAnsi(std::string_view bytes) {
   if (IsAscii(bytes)) return std::string(bytes);

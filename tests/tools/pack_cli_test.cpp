@@ -126,6 +126,30 @@ TEST_F(PackTool, BuildAndInspectFindTheSameSources) {
   EXPECT_EQ(Tree(work_ / "out"), (std::map<std::string, std::string>{{"a.txt", "alpha"}, {"b.dll", "beta"}}));
 }
 
+// setup.exe reads payload names in its ANSI code page: a name is stored in
+// the chosen one (Windows-1252 by default), or refused before anything is
+// written.
+TEST_F(PackTool, NamesAreStoredInTheChosenCodePageOrRefused) {
+  const std::string cafe = "Caf\xC3\xA9.txt", tokyo = "\xE6\x9D\xB1\xE4\xBA\xAC.txt";
+  const fs::path list = SetupFolder({{cafe, "cafe"}, {tokyo, "tokyo"}}) / "finstall.cfg";
+  WriteFile(list, "\xEF\xBB\xBFInstallation Directory," + cafe + "\r\nInstallation Directory," + tokyo + "\r\n");
+  EXPECT_EQ(Run("build setup set"), 1);
+  EXPECT_NE(lastError_.find("the file name " + tokyo + " has characters that code page 1252 cannot hold"),
+            std::string::npos)
+      << lastError_;
+  EXPECT_EQ(lastError_.find(cafe), std::string::npos) << lastError_;
+  EXPECT_FALSE(fs::exists(work_ / "set" / "disk.001"));
+  EXPECT_EQ(Run("build --code-page 932 setup set932"), 0) << lastError_;
+  EXPECT_EQ(Run("build --code-page 4 setup set4"), 2);
+
+  // A list in the ANSI code page, as older setups have it.
+  WriteFile(list, "Installation Directory,Caf\xE9.txt\r\n");
+  ASSERT_EQ(Run("build setup set"), 0) << lastError_;
+  EXPECT_NE(ReadFile(work_ / "set" / "disk.001").find("Caf\xE9.txt"), std::string::npos) << "stored in Windows-1252";
+  ASSERT_EQ(Run("set-extract set out"), 0) << lastError_;
+  EXPECT_EQ(ReadFile(work_ / "out" / cafe), "cafe");
+}
+
 TEST_F(PackTool, ExtractWritesNothingOutsideItsFolder) {
   using compress::testing::Stored;
   // The work folder named from the root, as the emulated Z: drive reads it.
