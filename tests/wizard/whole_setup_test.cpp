@@ -259,7 +259,7 @@ TEST_F(WholeSetupTest, InstalledIntoAFolderOfAnyScriptAndUninstalled) {
   EXPECT_EQ(support::ReadWholeFile(folder + "uninstaller.cfg").substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(platform::ReadRegistryString(RegistryRoot::LocalMachine, install::UninstallKeyPath(kSampleTitle),
                                          "InstallLocation"),
-            folder.substr(0, folder.size() - 1));
+            folder);
   ASSERT_NO_FATAL_FAILURE(Finish());
   ASSERT_TRUE(platform::ChangeFolder(setupDir.Path()));
   ASSERT_NO_FATAL_FAILURE(Uninstall(StartedBy::InstallationFolder));
