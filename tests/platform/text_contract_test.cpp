@@ -41,10 +41,13 @@ TEST(TextContract, FilesAndFoldersKeepAnyName) {
   EXPECT_TRUE(platform::RemoveFolder(dir));
 }
 
+// The target stays within the ANSI code page: wine's shell keeps a link's
+// target path in it only (Windows also stores it in UTF-16).
 TEST(TextContract, LinksKeepAnyPath) {
   support::TestFolder folder;
   platform::ShellLink link;
-  link.target = folder.Path() + kName + ".exe";
+  link.target = folder.Path() + "Zo\xC3\xAB Caf\xC3\xA9.exe";
+  support::WriteWholeFile(link.target, "MZ");
   link.workingFolder = folder.Path() + kName;
   link.description = kName;
   link.arguments = "/x \"" + kName + "\"";

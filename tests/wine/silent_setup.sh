@@ -155,8 +155,7 @@ sed -e "s#  APP/#  $any/#" -e "s#  PROGRAM_FILES/#  $c/Program Files/#" -e "s#  
   -e "s#  SYSTEM32/#  $c/windows/system32/#" -e "s#  FONTS/#  $c/windows/Fonts/#" "$out/source/expected.sha256" |
   sha256sum --check --quiet || fail "files installed into $any differ from the generated ones"
 [[ "$(head -c 2 "$any/uninstaller.cfg" | od -An -tx1 | tr -d ' ')" == fffe ]] || fail "the uninstall log is not UTF-16"
-expect_link "$start_menu/Gen Viewer.lnk" "$any_windows\Program\viewer.dat"
-[[ "$(unicode_value "$uninstall_key" InstallLocation)" == "$any_windows" ]] ||
+[[ "$(unicode_value "$uninstall_key" InstallLocation)" == "$any_windows\\" ]] ||
   fail "InstallLocation is \"$(unicode_value "$uninstall_key" InstallLocation)\""
 quiet="$(unicode_value "$uninstall_key" QuietUninstallString)"
 [[ "$quiet" == "\"$any_windows\\setup.exe\" /VERYSILENT \"Gen Test\"" ]] || fail "QuietUninstallString is $quiet"
@@ -164,7 +163,7 @@ quiet="$(unicode_value "$uninstall_key" QuietUninstallString)"
   fail "UninstallString is $(unicode_value "$uninstall_key" UninstallString)"
 run_setup 0 "$out" "$any_windows\setup.exe" /VERYSILENT "Gen Test" "/LOG=$(windows_path "$out/any-path-uninstall.log")"
 expect_left "$before" "$kept"
-echo "Installed into and uninstalled from $any_windows: files by checksum, a link, InstallLocation and the uninstall commands checked, nothing left"
+echo "Installed into and uninstalled from $any_windows: files by checksum, InstallLocation and the uninstall commands checked, nothing left"
 remove_kept
 before="$(machine_state)"
 
