@@ -30,6 +30,28 @@ reg_value() {
   timeout 60 "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     sed -n "s/^ *$2 \{1,\}REG_[A-Z_]* \{1,\}//p" | grep .
 }
+# reg_text KEY NAME: a string value in any script. reg query writes to a
+# pipe in the OEM code page; reg export writes UTF-16.
+reg_text() {
+  local file
+  file="$(mktemp)"
+  timeout 60 "$wine" reg export "$1" "$(windows_path "$file")" /y >/dev/null 2>&1 || { rm -f "$file"; return 1; }
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk -v name="\"$2\"=\"" '
+    index($0, name) == 1 {
+      value = substr($0, length(name) + 1, length($0) - length(name) - 1)
+      gsub(/\\\\/, "\001", value); gsub(/\\"/, "\"", value); gsub(/\001/, "\\", value)
+      print value; found = 1
+    }
+    END { exit !found }'
+  local code=$?
+  rm -f "$file"
+  return $code
+}
+expect_text() {
+  local shown
+  shown="$(reg_text "$1" "$2")" || fail "no value $2 in $1"
+  [[ "$shown" == "$3" ]] || fail "$1 $2 is \"$shown\", expected \"$3\""
+}
 expect_value() {
   local shown
   shown="$(reg_value "$1" "$2")" || fail "no value $2 in $1"
