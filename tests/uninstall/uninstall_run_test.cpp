@@ -319,6 +319,7 @@ TEST(UninstallOlderLogs, LinksInTheUsersOwnFoldersGo) {
   std::string files = "[Files]\r\n" + folder + "*.*=\r\n";
   for (const auto& link : links) files += machine.PutForeignFile(link) + "=\r\n";
   const Paths foreign = {machine.PutForeignFile(user.desktop + "Other " + u + ".lnk")};
+  ASSERT_TRUE(platform::CreateFolderChain(folder));
   support::WriteWholeFile(folder + "app.txt", "app");
   // An entry without a folder name logged the shell folders themselves.
   support::WriteWholeFile(folder + config::kUninstallLogName,
