@@ -55,10 +55,13 @@ void ProfileText::Index() {
     }
     if (sections_.empty()) continue;  // lines before the first section belong to none
     Section& section = sections_.back();
-    std::string key(Trimmed(line.substr(0, line.find('='))));
+    section.lastLine = i;
+    // A line without "=" is no entry: Windows neither lists nor reads it.
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string key(Trimmed(line.substr(0, equals)));
     section.firstEntry.emplace(FoldedName(key), section.entries.size());
     section.entries.push_back({std::move(key), i});
-    section.lastLine = i;
   }
 }
 
@@ -73,9 +76,7 @@ std::optional<std::string> ProfileText::Value(const std::string& section, const 
   auto entry = found->firstEntry.find(FoldedName(std::string(Trimmed(key))));
   if (entry == found->firstEntry.end()) return std::nullopt;
   std::string_view line = lines_[found->entries[entry->second].line];
-  size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return std::string();
-  return std::string(WithoutQuotes(Trimmed(line.substr(equals + 1))));
+  return std::string(WithoutQuotes(Trimmed(line.substr(line.find('=') + 1))));
 }
 
 std::vector<std::string> ProfileText::Keys(const std::string& section) const {

@@ -77,7 +77,7 @@ TEST_F(UninstallLogTest, OlderReadersSeePlainPathsAndNoKeyTree) {
 TEST_F(UninstallLogTest, OlderLogsGiveTheirWildcardsAndKeyTreesApart) {
   support::WriteWholeFile(LogPath(),
                           "[Files]\r\nC:\\App\\*.*=\r\nC:\\WINDOWS\\System\\x.dll=\r\nC:\\App\\Data\\*.*=\r\n"
-                          "C:\\WINDOWS\\acme.ini=\r\n[Folder]\r\nC:\\Menu\\Acme\r\n[Registry]\r\n"
+                          "C:\\WINDOWS\\acme.ini=\r\n[Folder]\r\nC:\\Menu\\Acme=\r\n[Registry]\r\n"
                           "HKEY_CURRENT_USER\\Software\\Acme\\Settings=\r\n[Name]\r\nTitle=Old App\r\n");
   const UninstallLog log = config::ReadUninstallLog(LogPath());
   EXPECT_EQ(log.folderWildcards, (Keys{"C:\\App\\*.*", "C:\\App\\Data\\*.*"}));

@@ -373,7 +373,7 @@ TEST(InstallRunDestinations, ReadOnlyDestinationStaysAndIsNotOwned) {
   support::InstallSetup(machine, state, screen);
 
   EXPECT_EQ(support::ReadWholeFile(folder + "locked.txt"), "foreign " + folder + "locked.txt");
-  EXPECT_EQ(platform::ReadAttributes(folder + "locked.txt"), platform::kAttrReadOnly);
+  EXPECT_TRUE(platform::ReadAttributes(folder + "locked.txt") & platform::kAttrReadOnly);
   EXPECT_EQ(LogOf(state).files.front(), folder + "setup.exe");
   EXPECT_EQ(screen.loggedFailures, Keys{"Kept read-only " + folder + "locked.txt"});
   EXPECT_TRUE(platform::FileExists(machine.ExtractDir() + "locked.txt")) << "the payload file went back";

@@ -28,6 +28,7 @@ TEST_F(ProfileContract, ReadsValuesByTheProfileRules) {
                           "Empty=\r\n"
                           "Dup=first\r\n"
                           "Eq=a=b\n"
+                          "bare line\r\n"
                           "[other]\r\n"
                           "key=x\r\n");
   struct Case {
@@ -39,6 +40,7 @@ TEST_F(ProfileContract, ReadsValuesByTheProfileRules) {
       {"Setup Screen", "Empty", "-", ""},
       {"Setup Screen", "dup", "-", "first"},
       {"Setup Screen", "Eq", "-", "a=b"},
+      {"Setup Screen", "bare line", "-", "-"},
       {"OTHER", "Key", "-", "x"},
       {"Setup Screen", "missing", "fallback", "fallback"},
       {"missing", "key", "fallback", "fallback"},
@@ -56,7 +58,7 @@ TEST_F(ProfileContract, ValuesAreCutAtTheBufferSize) {
 }
 
 TEST_F(ProfileContract, KeyListsComeInFileOrderWhateverTheirLength) {
-  support::WriteWholeFile(Ini(), "[List]\r\nzeta=1\r\nAlpha=\r\nmid dle=3\r\n[Other]\r\nx=1\r\n");
+  support::WriteWholeFile(Ini(), "[List]\r\nzeta=1\r\nno value\r\nAlpha=\r\nmid dle=3\r\n[Other]\r\nx=1\r\n");
   EXPECT_EQ(ReadProfileKeys(Ini(), "LIST"), (std::vector<std::string>{"zeta", "Alpha", "mid dle"}));
   EXPECT_EQ(platform::ReadProfileSections(Ini()), (std::vector<std::string>{"List", "Other"}));
   EXPECT_TRUE(platform::ReadProfileSections(folder_.Path() + "missing.ini").empty());
