@@ -376,9 +376,15 @@ TEST(UninstallProgramFolders, NestedFoldersGoWhateverTheOrderOfTheirEntriesAndAP
 }
 
 // Older logs were read through one buffer of 16 KB: most of a long log was
-// never seen and its files stayed.
-TEST(UninstallLargeLog, TwentyThousandFilesIntoAnExistingFolderUninstallToNothing) {
+// never seen and its files stayed. Under wine, where every file operation
+// passes through the wine server, 1,500 files (a log of about 70 KB) show
+// the same in a fraction of the time.
+TEST(UninstallLargeLog, ThousandsOfFilesIntoAnExistingFolderUninstallToNothing) {
+#ifdef _WIN32
+  constexpr int kFiles = 1500;
+#else
   constexpr int kFiles = 20000;
+#endif
   support::SetupMachine machine;
   const std::string u = Unique(machine);
   const std::string folder = machine.programFiles + "Large " + u + "\\";

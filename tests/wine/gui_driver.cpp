@@ -54,6 +54,9 @@ void WaitUntil(const std::function<bool()>& found, std::chrono::milliseconds lim
   }
 }
 
+// The file tests/wine/message_sender writes its account into.
+constexpr const char* kMessageReport = "message-sender.txt";
+
 class SetupProcess {
  public:
   SetupProcess(const std::string& exe, const std::string& arguments) {
@@ -291,9 +294,7 @@ HWND BoxOf(const std::vector<DWORD>& processes, const std::string& text = "", co
 
 class Walk {
  public:
-  // setupFolder: the folder the setup runs in, with its "\".
-  Walk(SetupProcess& setup, std::string shots, std::string setupFolder)
-      : setup_(setup), shots_(std::move(shots)), setupFolder_(std::move(setupFolder)) {}
+  Walk(SetupProcess& setup, std::string shots) : setup_(setup), shots_(std::move(shots)) {}
 
   // Waits for found; a message box nobody expected or the end of the
   // process fails the wait at once.
@@ -493,7 +494,7 @@ class Walk {
   // While the setup waits for the launched message sender, the sender's
   // messages were answered and the setup answers the driver's too.
   void AwaitAnsweredMessages(HWND screen) {
-    const std::string report = setupFolder_ + "message-sender.txt";
+    const std::string report = shots_ + kMessageReport;
     std::string text;
     AwaitState(
         [&] {
@@ -564,11 +565,10 @@ class Walk {
 
   // Started with /DIR naming a folder the installation cannot be made in:
   // the defaults through to the install page, then the failure page, which
-  // says nothing was changed and closes with its button.
+  // says nothing was changed and closes with its button. Its setup has no
+  // licence, so the wizard opens on the folder page.
   void RunInstallFails() {
     HWND screen = AwaitTopWindow("DisplayScreen");
-    AwaitPage(screen, "Page2");
-    Click(screen, "Accept");
     for (const char* page : {"Page3", "Page4", "ReadyToInstall"}) {
       AwaitPage(screen, page);
       Click(screen, "Next1");
@@ -780,7 +780,6 @@ class Walk {
  private:
   SetupProcess& setup_;
   std::string shots_;
-  std::string setupFolder_;
 };
 
 }  // namespace
@@ -814,11 +813,13 @@ int main(int argc, char** argv) {
           reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware"))))
     setAware();
   const std::string shots = std::string(argv[2]) + "\\";
+  // Programs the setup launches start in its private folder, which it
+  // removes: the message sender reports into the screenshots' folder.
+  SetEnvironmentVariableA("TOLVANE_MESSAGE_REPORT", (shots + kMessageReport).c_str());
   try {
     SetupProcess setup(argv[1], argc > 4 ? argv[4] : "");
     Note("started setup, process " + std::to_string(setup.Id()));
-    const std::string exe = argv[1];
-    Walk walk(setup, shots, argc > 4 ? "" : exe.substr(0, exe.find_last_of("\\/") + 1));
+    Walk walk(setup, shots);
     try {
       (walk.*scenarios.at(scenario))();
     } catch (const Failure&) {

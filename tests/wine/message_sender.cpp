@@ -2,11 +2,13 @@
 // helper program of a real setup might be: it sends the setup's window a
 // message and waits for the answer, broadcasts a changed setting to every
 // window, then stays a few seconds so that the walk can see the setup
-// answer while it waits. It writes what happened into message-sender.txt in
-// its current folder (the setup's).
+// answer while it waits. It writes what happened into the file that
+// TOLVANE_MESSAGE_REPORT names (the walk sets it; the setup hands its
+// environment on), or message-sender.txt in its current folder.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main() {
@@ -24,7 +26,8 @@ int main() {
                                          reinterpret_cast<LPARAM>("Environment"), SMTO_ABORTIFHUNG, 10000, &result);
     report += all ? "broadcast answered\n" : "broadcast timed out\n";
   }
-  if (FILE* file = std::fopen("message-sender.txt", "w")) {
+  const char* reportPath = std::getenv("TOLVANE_MESSAGE_REPORT");
+  if (FILE* file = std::fopen(reportPath ? reportPath : "message-sender.txt", "w")) {
     std::fputs(report.c_str(), file);
     std::fclose(file);
   }

@@ -147,7 +147,7 @@ timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /
 timeout 60 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
 timeout 60 "$wineserver" -w
 (cd "$out/v2/set" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$out/v2/set/setup.exe")" \
-  "$(windows_path "$out")" install-fails '/DIR=D:\Owned Test')
+  "$(windows_path "$out")" install-fails '/DIR="D:\Owned Test"')
 timeout 120 "$wineserver" -w
 [[ "$(machine_state; cd "$full_disk" && find . -type f -exec sha256sum {} + | sort)" == "$before" ]] ||
   fail "the failed run through the wizard changed the machine"

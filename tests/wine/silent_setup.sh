@@ -120,9 +120,10 @@ expect_left() {
   [[ "$left" == "$(LC_ALL=C sort <<<"$2")" ]] || fail "left after the uninstall run:"$'\n'"$left"
   [[ -z "$gone" ]] || fail "gone with the uninstall run, though not the setup's:"$'\n'"$gone"
 }
-# Nobody is asked in a silent uninstall, so the files put into system folders stay.
+# Nobody is asked in a silent uninstall, so the files put into system folders
+# stay; gentest.ini, which the installation made for its values alone, goes.
 kept="$(sed -n -e 's#^.*  WINDOWS/#./windows/#p' -e 's#^.*  SYSTEM32/#./windows/system32/#p' \
-  -e 's#^.*  FONTS/#./windows/Fonts/#p' "$out/source/expected.sha256"; echo ./windows/gentest.ini)"
+  -e 's#^.*  FONTS/#./windows/Fonts/#p' "$out/source/expected.sha256")"
 uninstall_quietly "Gen Test" "$out" "/LOG=$(windows_path "$out/uninstall.log")"
 expect_left "$before" "$kept"
 echo "Uninstalled through QuietUninstallString: nothing left but the files in system folders, other programs' files and values kept"
