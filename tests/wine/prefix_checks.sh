@@ -19,11 +19,15 @@ windows_path() {
   echo "${path//\//\\}"
 }
 
-# The user's folders in the prefix.
+# The user's profile folder in the prefix.
 user_folder() { find "$(drive_c)/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1; }
-desktop_folder() { echo "$(user_folder)/Desktop"; }
-start_menu_folder() { echo "$(user_folder)/AppData/Roaming/Microsoft/Windows/Start Menu"; }
-quick_launch_folder() { echo "$(drive_c)/windows/Application Data/Microsoft/Internet Explorer/Quick Launch"; }
+# Where a setup puts its links, as wine names the folders: the Desktop and
+# Start Menu of every user, and the user's own Quick Launch (Windows has none
+# for every user). Windows makes the Quick Launch folder in every profile; a
+# fresh prefix lacks it, so the tests make it.
+desktop_folder() { echo "$(drive_c)/users/Public/Desktop"; }
+start_menu_folder() { echo "$(drive_c)/ProgramData/Microsoft/Windows/Start Menu"; }
+quick_launch_folder() { echo "$(user_folder)/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch"; }
 
 # reg_value KEY NAME: the value's data as reg shows it; fails if it is missing.
 reg_value() {

@@ -33,16 +33,19 @@ void AddPathsBelow(const std::string& folder, bool recursive, Paths& paths) {
   }
 }
 
-// The places an installation writes to: the Start Menu, Quick Launch and
-// Program Files whole; the Desktop, the Windows folder and its system
-// folders one level deep (wine's Desktop is the user's home folder, and the
-// Windows folder's Temp holds the unpacked payload).
+// The places an installation writes to, or might: the Start Menu, Quick
+// Launch and Program Files whole; the Desktop, the Windows folder and its
+// system folders one level deep (wine's Desktop is the user's home folder,
+// and the Windows folder's Temp holds the unpacked payload). The shell's
+// folders both of every user and of this user.
 Paths MachineSnapshot(const support::SetupMachine& machine) {
   Paths paths;
-  const auto& shell = machine.shell;
-  for (const std::string* folder : {&shell.startMenu, &shell.programs, &shell.quickLaunch, &machine.programFiles})
-    AddPathsBelow(*folder, true, paths);
-  AddPathsBelow(shell.desktop, false, paths);
+  AddPathsBelow(machine.programFiles, true, paths);
+  for (const install::ShellFolders* shell : {&machine.shell, &machine.userShell}) {
+    for (const std::string* folder : {&shell->startMenu, &shell->programs, &shell->quickLaunch})
+      AddPathsBelow(*folder, true, paths);
+    AddPathsBelow(shell->desktop, false, paths);
+  }
   for (const char* folder : {"\\", "\\System\\", "\\System32\\", "\\Fonts\\"})
     AddPathsBelow(machine.windowsDir + folder, false, paths);
   return paths;
@@ -138,6 +141,10 @@ class WholeSetupTest : public WizardTest {
     EXPECT_EQ(LinkTarget(shell.startMenu + "Sample Notes.lnk"), notes);
     EXPECT_EQ(LinkTarget(shell.quickLaunch + "Read Me.lnk"), readMe);
     EXPECT_FALSE(platform::FileExists(shell.desktop + "Sample Notes.lnk")) << "its row was cleared";
+    const auto& user = machine.userShell;
+    for (const std::string& link : {user.programs + "Tolvane Sample\\Sample Notes.lnk", user.startMenu + "Sample Notes.lnk",
+                                    user.desktop + "Tolvane Sample\\Read Me.lnk"})
+      EXPECT_FALSE(platform::FileExists(link)) << "a link for every user, not only this one: " << link;
 
     EXPECT_EQ(platform::ReadProfileString(w + "\\tolvsamp.ini", "Settings", "DataFolder", ""),
               "C:\\Program Files\\Tolvane Sample Notes\\Data");
