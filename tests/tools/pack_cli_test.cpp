@@ -139,7 +139,11 @@ TEST_F(PackTool, NamesAreStoredInTheChosenCodePageOrRefused) {
       << lastError_;
   EXPECT_EQ(lastError_.find(cafe), std::string::npos) << lastError_;
   EXPECT_FALSE(fs::exists(work_ / "set" / "disk.001"));
-  EXPECT_EQ(Run("build --code-page 932 setup set932"), 0) << lastError_;
+  // Code page 932 holds the Japanese name but not the "é".
+  EXPECT_EQ(Run("build --code-page 932 setup set932"), 1);
+  EXPECT_NE(lastError_.find("the file name " + cafe + " has characters that code page 932 cannot hold"),
+            std::string::npos)
+      << lastError_;
   EXPECT_EQ(Run("build --code-page 4 setup set4"), 2);
 
   // A list in the ANSI code page, as older setups have it.
