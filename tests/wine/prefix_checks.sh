@@ -35,11 +35,13 @@ reg_value() {
     sed -n "s/^ *$2 \{1,\}REG_[A-Z_]* \{1,\}//p" | grep .
 }
 # reg_text KEY NAME: a string value in any script. reg query writes to a
-# pipe in the OEM code page; reg export writes UTF-16.
+# pipe in the OEM code page; regedit exports UTF-16 (it wants the root's
+# whole name).
 reg_text() {
   local file
   file="$(mktemp)"
-  timeout 60 "$wine" reg export "$1" "$(windows_path "$file")" /y >/dev/null 2>&1 || { rm -f "$file"; return 1; }
+  timeout 60 "$wine" regedit /E "$(windows_path "$file")" "${1/#HKLM/HKEY_LOCAL_MACHINE}" >/dev/null 2>&1 ||
+    { rm -f "$file"; return 1; }
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk -v name="\"$2\"=\"" '
     index($0, name) == 1 {
       value = substr($0, length(name) + 1, length($0) - length(name) - 1)
