@@ -51,6 +51,9 @@ TrialMachine::TrialMachine(const std::string& windowsDir, const std::string& use
       setupFolder_(drive_.Root() + kSetupFolderName + "\\") {
   CopySetupFiles(hostSetupFolder, setupFolder_);
   platform::CreateRegistryKey(platform::RegistryRoot::LocalMachine, install::kUninstallKey);
+  // Every user's profile has it: an installation that writes below it made
+  // only what lies below it.
+  platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Software");
   platform::emulated::SetUserName(userName);  // the drive puts the default back
   shell_ = install::ShellFolders::ForEveryUser();
   install::CreateSharedFolders(setup::GetWindowsDir());
