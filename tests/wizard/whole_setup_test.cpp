@@ -1,13 +1,13 @@
 // The sample setup installed through the wizard as a person clicks through
 // it, then uninstalled by the same program started again: what the
 // installation placed goes, what was on the machine before stays.
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/command_lines.h"
 #include "install/uninstall_entry.h"
+#include "platform/code_page.h"
 #include "platform/links.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -63,14 +63,14 @@ std::string LinkTarget(const std::string& link) {
   return loaded ? loaded->target : "(no link at " + link + ")";
 }
 
-// Windows builds run here under wine only, whose links lose what the ANSI
-// code page cannot hold.
-bool IsWineWithTargetOutsideAnsi(const std::string& path) {
+// The target a link keeps of path. Windows builds run here under wine only,
+// whose shell keeps a link's target in the ANSI code page: what that cannot
+// hold reads back as "?".
+std::string KeptLinkTarget(const std::string& path) {
 #ifdef _WIN32
-  return std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+  return platform::Utf8FromAnsi(platform::AnsiFromUtf8(path));
 #else
-  (void)path;
-  return false;
+  return path;
 #endif
 }
 
@@ -145,16 +145,12 @@ class WholeSetupTest : public WizardTest {
       EXPECT_TRUE(platform::FileExists(folder + name)) << name;
 
     const auto& shell = machine.shell;
-    const std::string notes = folder + "notes.bat", readMe = folder + "readme.txt";
-    // Wine's shell keeps a link's target in the ANSI code page only; the
-    // wine walk checks those links by their working folder instead.
-    if (!IsWineWithTargetOutsideAnsi(folder)) {
-      EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Sample Notes.lnk"), notes);
-      EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Read Me.lnk"), readMe);
-      EXPECT_EQ(LinkTarget(shell.desktop + "Tolvane Sample\\Read Me.lnk"), readMe);
-      EXPECT_EQ(LinkTarget(shell.startMenu + "Sample Notes.lnk"), notes);
-      EXPECT_EQ(LinkTarget(shell.quickLaunch + "Read Me.lnk"), readMe);
-    }
+    const std::string notes = KeptLinkTarget(folder + "notes.bat"), readMe = KeptLinkTarget(folder + "readme.txt");
+    EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Sample Notes.lnk"), notes);
+    EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Read Me.lnk"), readMe);
+    EXPECT_EQ(LinkTarget(shell.desktop + "Tolvane Sample\\Read Me.lnk"), readMe);
+    EXPECT_EQ(LinkTarget(shell.startMenu + "Sample Notes.lnk"), notes);
+    EXPECT_EQ(LinkTarget(shell.quickLaunch + "Read Me.lnk"), readMe);
     EXPECT_FALSE(platform::FileExists(shell.desktop + "Sample Notes.lnk")) << "its row was cleared";
     const auto& user = machine.userShell;
     for (const std::string& link : {user.programs + "Tolvane Sample\\Sample Notes.lnk", user.startMenu + "Sample Notes.lnk",
