@@ -6,28 +6,12 @@
 #include "app/command_lines.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/stream.h"
 
 namespace setup {
 
 namespace {
-
-struct ShellFolderKind {
-  const char* valueName;
-  const char* fallback;  // below the Windows folder
-};
-
-constexpr std::array<ShellFolderKind, 3> kShellFolderKinds = {{
-    {"Desktop", "Desktop"},
-    {"Programs", "Start Menu\\Programs"},
-    {"Start Menu", "Start Menu"},
-}};
-
-const ShellFolderKind& ShellFolderKindOf(int kind) {
-  return kShellFolderKinds.at(static_cast<size_t>(kind));
-}
 
 constexpr std::array<std::pair<const char*, TFontStyle>, 4> kFontStyleNames = {{
     {"fsBold", fsBold},
@@ -68,24 +52,6 @@ std::vector<std::string> SplitFields(const std::string& text, char delimiter, si
 std::string GetWindowsDir() { return platform::WindowsFolder(); }
 
 std::string SystemDriveOf(const std::string& windowsDir) { return windowsDir.substr(0, 3); }
-
-std::string ShellFolder(int kind) {
-  const platform::RegistryKey key = platform::RegistryKey::Open(platform::RegistryRoot::CurrentUser, kShellFoldersKey);
-  std::string value;
-  if (key.IsOpen()) {
-    try {
-      value = key.ReadString(ShellFolderKindOf(kind).valueName);
-    } catch (const platform::ERegistryException&) {
-      // A value of another type names no folder; the fallback stands in.
-    }
-  }
-  return ShellFolderFrom(kind, value, GetWindowsDir());
-}
-
-std::string ShellFolderFrom(int kind, const std::string& shellFoldersValue, const std::string& windowsDir) {
-  if (!shellFoldersValue.empty()) return WithTrailingBackslash(shellFoldersValue);
-  return windowsDir + "\\" + ShellFolderKindOf(kind).fallback + "\\";
-}
 
 bool RunAndWait(const std::string& commandLine, int showCommand, const std::string& folder) {
   if (commandLine.size() > kMaxCommandLine) return false;

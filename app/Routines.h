@@ -1,8 +1,8 @@
 // Small routines shared by the setup program: cutting tokens off delimited
-// text, the Windows folder, the user's shell folders, starting a program and
-// waiting for it, deleting files by a mask, icons, font styles and the file
-// operations the setup needs. Strings are ANSI byte strings; comparisons are
-// exact, case included, unless a routine says otherwise.
+// text, the Windows folder, starting a program and waiting for it, deleting
+// files by a mask, icons, font styles and the file operations the setup
+// needs. Strings are ANSI byte strings; comparisons are exact, case
+// included, unless a routine says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -28,18 +28,6 @@ std::vector<std::string> SplitFields(const std::string& text, char delimiter, si
 std::string GetWindowsDir();
 // The root of the system drive: the first three characters of windowsDir ("C:\").
 std::string SystemDriveOf(const std::string& windowsDir);
-
-// Below HKEY_CURRENT_USER: the key whose values "Desktop", "Programs" and
-// "Start Menu" name this user's shell folders.
-constexpr const char* kShellFoldersKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-// The user's Desktop (0), Programs (1) or Start Menu (2) folder, ending in
-// "\", from HKEY_CURRENT_USER's Shell Folders key; see ShellFolderFrom.
-std::string ShellFolder(int kind);
-// ShellFolder's rule: shellFoldersValue is the kind's value of the Shell
-// Folders key, empty when the key or the value is missing; then the folder
-// is the fallback below windowsDir (Desktop, Start Menu\Programs, Start Menu).
-std::string ShellFolderFrom(int kind, const std::string& shellFoldersValue, const std::string& windowsDir);
 
 // Longest command line RunAndWait accepts.
 constexpr size_t kMaxCommandLine = 512;

@@ -12,12 +12,13 @@ namespace {
 constexpr const char* kLinkExtension = ".lnk";
 
 LinkPlace DirectPlace(const std::string& shellFolder, const std::string& programName) {
-  return {shellFolder + programName + kLinkExtension, "", {}};
+  return {shellFolder, shellFolder + programName + kLinkExtension, "", {}};
 }
 
 LinkPlace ProgramFolderPlace(const std::string& shellFolder, const std::string& folder,
                              const std::string& programName) {
   LinkPlace place;
+  place.shellFolder = shellFolder;
   place.programFolder = setup::WithTrailingBackslash(shellFolder + folder);
   place.linkPath = place.programFolder + programName + kLinkExtension;
   for (const std::string& member : FolderChain(folder)) place.createdFolders.push_back(shellFolder + member);
@@ -57,15 +58,20 @@ std::vector<LinkPlace> TShortcuts::Places(const ShellFolders& shell) const {
   return places;
 }
 
-std::vector<LinkMade> TShortcuts::CreateShortcuts(InstallJournal& journal) const {
+std::vector<LinkMade> TShortcuts::CreateShortcuts(InstallJournal& journal, const ShellFolders& shell) const {
   platform::ShellLink link;
   link.target = RunProgram;
   link.workingFolder = setup::FolderPart(RunProgram);
   link.iconPath = IconFile;
   link.iconIndex = 0;
   std::vector<LinkMade> made;
-  for (const LinkPlace& place : Places(ShellFolders::OfThisUser(setup::GetWindowsDir()))) {
+  for (const LinkPlace& place : Places(shell)) {
     LinkMade result{place, {}, std::nullopt};
+    // Without its shell folder the path is relative: it would land in the current folder.
+    if (place.shellFolder.empty()) {
+      made.push_back(std::move(result));
+      continue;
+    }
     if (!place.programFolder.empty()) result.foldersMade = journal.MakeFolder(place.programFolder);
     if (platform::FolderExists(setup::FolderPart(place.linkPath))) {
       try {
@@ -81,7 +87,8 @@ std::vector<LinkMade> TShortcuts::CreateShortcuts(InstallJournal& journal) const
 
 void TShortcuts::ReadFolderList() {
   FolderList.Clear();
-  const std::string programs = setup::ShellFolder(1);
+  const std::string programs = ShellFolders::ForEveryUser().programs;
+  if (programs.empty()) return;
   for (const platform::FolderEntry& entry : platform::ListFolder(programs + "*.*")) {
     if (entry.name[0] == '.' || platform::ContainsTextAscii(entry.name, ".LNK")) continue;
     FolderList.Add(entry.name);

@@ -21,6 +21,7 @@ std::vector<std::string> FolderChain(const std::string& folder);
 
 // One place a link is saved.
 struct LinkPlace {
+  std::string shellFolder;                  // the shell folder it lies below; empty when Windows names none
   std::string linkPath;                     // full path of the .lnk file
   std::string programFolder;                // the program folder it lies in, ending in "\"; empty when none is made
   std::vector<std::string> createdFolders;  // the program folder's chain below its shell folder, deepest first
@@ -54,13 +55,14 @@ class TShortcuts {
   // given shell folders. Without a program folder name a program-folder
   // link lies in the shell folder itself.
   std::vector<LinkPlace> Places(const ShellFolders& shell) const;
-  // Saves one link to RunProgram under every place through journal, making
-  // the program folders first. A link that cannot be saved is skipped (its
-  // folder may be missing, as the Quick Launch folder often is); a program
-  // folder that cannot be made throws platform::EInOutError.
-  std::vector<LinkMade> CreateShortcuts(InstallJournal& journal) const;
-  // Refills FolderList with the names in the Programs folder, links and
-  // names beginning with "." left out.
+  // Saves one link to RunProgram under every place below shell through
+  // journal, making the program folders first. A link that cannot be saved
+  // is skipped (its folder may be missing, as the Quick Launch folder often
+  // is, or Windows names no such shell folder); a program folder that
+  // cannot be made throws platform::EInOutError.
+  std::vector<LinkMade> CreateShortcuts(InstallJournal& journal, const ShellFolders& shell) const;
+  // Refills FolderList with the names in the Programs folder of every user,
+  // links and names beginning with "." left out.
   void ReadFolderList();
 };
 

@@ -3,47 +3,63 @@
 #include "app/Routines.h"
 #include "app/command_lines.h"
 #include "platform/files.h"
+#include "platform/known_folders.h"
 #include "platform/string_list.h"
 
 namespace install {
 namespace {
 
+using platform::KnownFolder;
+
 bool IsDriveRoot(const std::string& folder) { return folder.size() == 3 && folder[1] == ':' && folder[2] == '\\'; }
 
-}  // namespace
-
-std::string QuickLaunchFolder(const std::string& windowsDir) {
-  return windowsDir + "\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch\\";
+std::string FolderOf(KnownFolder folder) {
+  const auto path = platform::KnownFolderPath(folder);
+  return path ? setup::WithTrailingBackslash(*path) : "";
 }
+
+std::vector<std::string> Members(const ShellFolders& shell) {
+  return {shell.desktop, shell.programs, shell.startMenu, shell.quickLaunch};
+}
+
+}  // namespace
 
 std::string ProgramFilesFolder(const std::string& windowsDir) {
   return setup::SystemDriveOf(windowsDir) + "Program Files\\";
 }
 
-ShellFolders ShellFolders::OfThisUser(const std::string& windowsDir) {
-  return {setup::ShellFolder(0), setup::ShellFolder(1), setup::ShellFolder(2), QuickLaunchFolder(windowsDir)};
+ShellFolders ShellFolders::ForEveryUser() {
+  return {FolderOf(KnownFolder::kPublicDesktop), FolderOf(KnownFolder::kCommonPrograms),
+          FolderOf(KnownFolder::kCommonStartMenu), FolderOf(KnownFolder::kQuickLaunch)};
 }
 
-void CreateSharedFolders(const std::string& windowsDir, const ShellFolders& shell) {
-  for (const std::string& folder : {shell.desktop, shell.programs, shell.startMenu, shell.quickLaunch,
-                                    platform::CommonDataFolder(),
-                                    ProgramFilesFolder(windowsDir), windowsDir + "\\System\\",
-                                    windowsDir + "\\System32\\", windowsDir + "\\Fonts\\"})
-    platform::CreateFolderChain(folder);
+ShellFolders ShellFolders::OfThisUser() {
+  return {FolderOf(KnownFolder::kDesktop), FolderOf(KnownFolder::kPrograms), FolderOf(KnownFolder::kStartMenu),
+          FolderOf(KnownFolder::kQuickLaunch)};
 }
 
-MachineFolders::MachineFolders(const std::string& windowsDir, const ShellFolders& shell)
+void CreateSharedFolders(const std::string& windowsDir) {
+  std::vector<std::string> folders = {ProgramFilesFolder(windowsDir), platform::CommonDataFolder(),
+                                      windowsDir + "\\System\\", windowsDir + "\\System32\\",
+                                      windowsDir + "\\Fonts\\"};
+  for (const ShellFolders& shell : {ShellFolders::ForEveryUser(), ShellFolders::OfThisUser()})
+    for (const std::string& folder : Members(shell))
+      if (!folder.empty()) folders.push_back(folder);
+  for (const std::string& folder : folders) platform::CreateFolderChain(folder);
+}
+
+MachineFolders::MachineFolders(const std::string& windowsDir, const std::vector<ShellFolders>& shellFolders)
     : systemFolders_{windowsDir + "\\", windowsDir + "\\System\\", windowsDir + "\\System32\\",
                      windowsDir + "\\Fonts\\"} {
   shared_.assign(systemFolders_.begin(), systemFolders_.end());
   shared_.push_back(ProgramFilesFolder(windowsDir));
-  for (const std::string* folder : {&shell.desktop, &shell.programs, &shell.startMenu, &shell.quickLaunch})
-    shared_.push_back(setup::WithTrailingBackslash(*folder));
+  for (const ShellFolders& shell : shellFolders)
+    for (const std::string& folder : Members(shell))
+      if (!folder.empty()) shared_.push_back(folder);
 }
 
 MachineFolders MachineFolders::OfThisMachine() {
-  const std::string windowsDir = setup::GetWindowsDir();
-  return MachineFolders(windowsDir, ShellFolders::OfThisUser(windowsDir));
+  return MachineFolders(setup::GetWindowsDir(), {ShellFolders::ForEveryUser(), ShellFolders::OfThisUser()});
 }
 
 bool MachineFolders::IsSystemFolder(const std::string& folder) const {

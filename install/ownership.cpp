@@ -62,10 +62,11 @@ template <typename Record>
 void Ownership::Drop(Owned<Record>& owned, const std::string& identity) {
   const auto found = owned.indexOf.find(identity);
   if (found == owned.indexOf.end()) return;
-  owned.records.erase(owned.records.begin() + static_cast<std::ptrdiff_t>(found->second));
+  const size_t dropped = found->second;
+  owned.records.erase(owned.records.begin() + static_cast<std::ptrdiff_t>(dropped));
   owned.indexOf.erase(found);
   for (auto& [other, index] : owned.indexOf)
-    if (index > found->second) --index;
+    if (index > dropped) --index;
 }
 
 std::vector<std::string> Ownership::CarryForward(const config::UninstallLog& earlier, const std::string& installFolder,

@@ -55,12 +55,13 @@ bool CreateProgramFolders(const setup::TSetupState& state, const std::string& wi
                           InstallJournal& journal, InstallScreen& screen) {
   bool restartNeeded = false;
   TShortcuts shortcuts;
+  const ShellFolders shell = ShellFolders::ForEveryUser();
   for (int i = 0; i < state.DesktopEntries.Count(); ++i) {
     screen.StepProgress();
     screen.Repaint();
     LoadShortcutEntry(state, windowsDir, i, screen, shortcuts);
     screen.SetFoldersLine("Folders: " + shortcuts.ProgramName);
-    OwnLinks(shortcuts.CreateShortcuts(journal), shortcuts.RunProgram, ownership, screen, restartNeeded);
+    OwnLinks(shortcuts.CreateShortcuts(journal, shell), shortcuts.RunProgram, ownership, screen, restartNeeded);
     screen.Repaint();
   }
   return restartNeeded;

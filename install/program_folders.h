@@ -30,7 +30,8 @@ void LoadShortcutEntry(const setup::TSetupState& state, const std::string& windo
                        const InstallScreen& screen, TShortcuts& shortcuts);
 
 // For every Desktop entry: steps the progress bar, makes the program folders
-// and links through journal, and adds the folders made and the links placed
+// and links through journal in the shell folders of every user
+// (ShellFolders::ForEveryUser), and adds the folders made and the links placed
 // to ownership. True when a link replaces one in use at the next restart.
 bool CreateProgramFolders(const setup::TSetupState& state, const std::string& windowsDir, Ownership& ownership,
                           InstallJournal& journal, InstallScreen& screen);

@@ -12,10 +12,12 @@ stage() {
   echo "=== ${name}: $((SECONDS - start)) s"
 }
 
+# configure_and_build PRESET [TARGET...]: every target unless some are named.
 configure_and_build() {
   local preset="$1"
+  shift
   cmake --preset "$preset" -S "$root" >/dev/null
-  cmake --build "$root/build/$preset" -j "$jobs"
+  cmake --build "$root/build/$preset" -j "$jobs" ${1:+--target "$@"}
 }
 
 # A throwaway wine prefix for this run, made ready once.

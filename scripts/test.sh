@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the native suites, the sanitizer build's suites and fuzz
 # targets, the Windows x64 build's suites under wine64, and a build of the
-# x86 target (which cannot run on these machines); the import tables of both
-# Windows builds' setup.exe hold only KnownDLLs and comctl32.
+# x86 target's programs (which cannot run on these machines); the import
+# tables of both Windows builds' setup.exe hold only KnownDLLs and comctl32.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 total_start=$SECONDS
@@ -39,8 +39,9 @@ windows_x64_tests() {
 }
 stage "windows x64 build and tests under wine64" windows_x64_tests
 
+# Its tests cannot run here: the programs people get are built.
 windows_x86_build() {
-  configure_and_build windows-x86
+  configure_and_build windows-x86 setup tolvane-pack
   bash "$root/scripts/check-imports.sh" i686-w64-mingw32-objdump "$root/build/windows-x86/setup/setup.exe"
 }
 stage "windows x86 build and its import table" windows_x86_build

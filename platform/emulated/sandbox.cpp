@@ -18,6 +18,7 @@ namespace platform::emulated {
 namespace {
 
 constexpr const char* kDefaultWindowsFolder = "C:\\WINDOWS";
+constexpr const char* kDefaultUserName = "user";
 
 char DriveKey(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
 
@@ -33,6 +34,7 @@ void ResetToHost(SandboxState& state) {
   state.currentFolder = PathFromHost(HostCurrentDirectory());
   state.windowsFolder = kDefaultWindowsFolder;
   state.tempFolder.clear();
+  state.userName = kDefaultUserName;
   state.startHostPrograms = true;
   state.desktopShell = true;
   state.elevated = true;
@@ -148,6 +150,8 @@ void SetWindowsFolder(const std::string& windowsPath) { Sandbox().windowsFolder 
 
 void SetTempFolder(const std::string& windowsPath) { Sandbox().tempFolder = windowsPath; }
 
+void SetUserName(const std::string& name) { Sandbox().userName = name.empty() ? kDefaultUserName : name; }
+
 void StartHostPrograms(bool start) { Sandbox().startHostPrograms = start; }
 
 void SetDesktopShell(bool present) { Sandbox().desktopShell = present; }
@@ -202,6 +206,7 @@ ScratchDrive::~ScratchDrive() {
   ClearFreeBytes(letter_);
   SetWindowsFolder(kDefaultWindowsFolder);
   SetTempFolder("");
+  SetUserName("");
   std::error_code ignored;
   std::filesystem::remove_all(hostFolder_, ignored);
 }

@@ -36,12 +36,16 @@ void SetWindowsFolder(const std::string& windowsPath);
 // The folder TempFolder reports (ending in "\"), as a user's own temporary
 // folder; "" gives the Windows folder's Temp folder again (the default).
 void SetTempFolder(const std::string& windowsPath);
+// The user whose profile folder (X:\users\NAME on the Windows folder's drive)
+// holds this user's known folders (see platform/known_folders.h); "" gives
+// the default, "user", again.
+void SetUserName(const std::string& name);
 
 // The default state: Z: is "/", no other drive, the current folder is the
 // host's current directory, the Windows folder is C:\WINDOWS with its Temp
-// folder as the temporary folder, no free-space overrides, host programs
-// start, a desktop shell is there, the process is elevated and there is no
-// running program's file.
+// folder as the temporary folder, the user is "user", no free-space
+// overrides, host programs start, a desktop shell is there, the process is
+// elevated and there is no running program's file.
 void UseHostFileSystem();
 
 // The host path a Windows path stands for; nullopt when the drive is not
@@ -136,7 +140,8 @@ uint64_t ChangesCounted();
 // object, holding the Windows folder (windowsName below the root, WINDOWS
 // unless given) and its Temp folder; the Windows folder is set to
 // <letter>:\<windowsName>. The destructor unmaps the drive, deletes the host
-// folder and sets the Windows and temporary folders back to their defaults.
+// folder and sets the Windows and temporary folders and the user back to
+// their defaults.
 class ScratchDrive {
  public:
   explicit ScratchDrive(char letter = 'C', const std::string& windowsName = "WINDOWS");

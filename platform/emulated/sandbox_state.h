@@ -13,6 +13,7 @@ struct SandboxState {
   std::string currentFolder;            // absolute Windows path
   std::string windowsFolder;            // absolute Windows path
   std::string tempFolder;               // ends in "\"; empty: the Windows folder's Temp folder
+  std::string userName;                 // whose profile holds the user's own known folders
   bool startHostPrograms = true;        // RunProcessAndWait may start host executables
   bool desktopShell = true;             // a desktop shell takes OpenThroughDesktopShell's requests
   bool elevated = true;                 // what ProcessIsElevated answers

@@ -167,20 +167,5 @@ TEST(GetWindowsDir, GivesADrivePathWithoutTrailingBackslash) {
   EXPECT_NE(windows.back(), '\\');
 }
 
-#ifndef _WIN32
-// The real Shell Folders key of a Windows test machine is left alone; the
-// emulated registry starts empty.
-TEST(ShellFolder, ReadsTheUsersShellFoldersKey) {
-  const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-  const std::string windows = setup::GetWindowsDir();
-  platform::DeleteRegistryKey(platform::RegistryRoot::CurrentUser, key);
-  EXPECT_EQ(setup::ShellFolder(1), windows + "\\Start Menu\\Programs\\");
-
-  platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::CurrentUser, key).WriteString("Desktop", "D:\\Desk");
-  EXPECT_EQ(setup::ShellFolder(0), "D:\\Desk\\");
-  EXPECT_EQ(setup::ShellFolder(2), windows + "\\Start Menu\\");  // value missing
-  platform::DeleteRegistryKey(platform::RegistryRoot::CurrentUser, key);
-}
-#endif
 
 }  // namespace

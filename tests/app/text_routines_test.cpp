@@ -98,24 +98,6 @@ TEST(ParseFontStyles, CountsOnlyNamesFollowedByAComma) {
   for (const auto& [list, styles] : cases) EXPECT_EQ(ParseFontStyles(list), styles) << list;
 }
 
-TEST(ShellFolderFrom, UsesTheValueOrFallsBackBelowTheWindowsFolder) {
-  struct Case {
-    int kind;
-    std::string value;
-    std::string folder;
-  };
-  const std::vector<Case> cases = {
-      {1, "", "C:\\WINDOWS\\Start Menu\\Programs\\"},
-      {0, "", "C:\\WINDOWS\\Desktop\\"},
-      {2, "", "C:\\WINDOWS\\Start Menu\\"},
-      {0, "D:\\Users\\Ann\\Desktop", "D:\\Users\\Ann\\Desktop\\"},
-      {2, "D:\\", "D:\\"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(setup::ShellFolderFrom(c.kind, c.value, "C:\\WINDOWS"), c.folder) << c.kind << " " << c.value;
-  }
-}
-
 TEST(BuildCommandLine, QuotesTheProgramPath) {
   EXPECT_EQ(setup::BuildCommandLine("C:\\Program Files\\My App\\setup.exe", "My App"),
             "\"C:\\Program Files\\My App\\setup.exe\" My App");

@@ -12,6 +12,9 @@
 #include "platform/links.h"
 #include "tests/support/setup_machine.h"
 #include "tests/support/placeholders.h"
+#ifndef _WIN32
+#include "platform/emulated/sandbox.h"
+#endif
 
 namespace {
 
@@ -101,6 +104,68 @@ TEST(ProgramFolders, LinksLandWhereTheChoicesSay) {
     }
     EXPECT_EQ(screen.foldersLines, (std::vector<std::string>{"Folders: Link " + u}));
   }
+}
+
+#ifndef _WIN32
+// Where each link place lies, for every user and for this user, on a
+// machine laid out as wine lays it out (the contract suite holds Windows to
+// the same shape).
+TEST(ShellFolders, EachPlaceHasItsScopesFolder) {
+  platform::emulated::ScratchDrive drive('D', "WIN");
+  platform::emulated::SetUserName("ann");
+  const install::ShellFolders everyUser = install::ShellFolders::ForEveryUser();
+  const install::ShellFolders thisUser = install::ShellFolders::OfThisUser();
+  const std::string roaming = "D:\\users\\ann\\AppData\\Roaming\\Microsoft\\";
+  struct PlaceCase {
+    const char* place;
+    const std::string& everyUser;
+    const std::string& thisUser;
+    std::string everyUserFolder;  // where an installation puts its links
+    std::string thisUserFolder;
+  };
+  const std::vector<PlaceCase> cases = {
+      {"Desktop", everyUser.desktop, thisUser.desktop, "D:\\users\\Public\\Desktop\\",
+       "D:\\users\\ann\\Desktop\\"},
+      {"Programs", everyUser.programs, thisUser.programs, "D:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\",
+       roaming + "Windows\\Start Menu\\Programs\\"},
+      {"Start Menu", everyUser.startMenu, thisUser.startMenu, "D:\\ProgramData\\Microsoft\\Windows\\Start Menu\\",
+       roaming + "Windows\\Start Menu\\"},
+      // Windows keeps Quick Launch for each user only.
+      {"Quick Launch", everyUser.quickLaunch, thisUser.quickLaunch, roaming + "Internet Explorer\\Quick Launch\\",
+       roaming + "Internet Explorer\\Quick Launch\\"},
+  };
+  for (const PlaceCase& c : cases) {
+    EXPECT_EQ(c.everyUser, c.everyUserFolder) << c.place;
+    EXPECT_EQ(c.thisUser, c.thisUserFolder) << c.place;
+  }
+}
+#endif
+
+// A shell folder Windows does not name: its links are not saved anywhere
+// else, least of all relative to the current folder.
+TEST(TShortcuts, NoLinkWhereWindowsNamesNoShellFolder) {
+  support::SetupMachine machine;
+  const std::string u = machine.ExtractDir().substr(machine.ExtractDir().size() - 9, 8);
+  install::ShellFolders shell = machine.shell;
+  shell.quickLaunch.clear();
+  install::TShortcuts shortcuts;
+  shortcuts.RunProgram = machine.ExtractDir() + "app.exe";
+  shortcuts.ProgramName = "Nowhere " + u;
+  shortcuts.Folder = "Nowhere " + u;
+  shortcuts.QuickLaunch = true;
+  shortcuts.FolderQuickLaunch = true;
+  const std::string current = platform::CurrentFolder();
+  ASSERT_TRUE(platform::ChangeFolder(machine.ExtractDir()));
+  install::InstallJournal journal;
+  const std::vector<install::LinkMade> made = shortcuts.CreateShortcuts(journal, shell);
+  journal.Commit();
+  platform::ChangeFolder(current);
+  ASSERT_EQ(made.size(), 2u);
+  for (const install::LinkMade& link : made) {
+    EXPECT_FALSE(link.placement) << link.place.linkPath;
+    EXPECT_TRUE(link.foldersMade.empty()) << link.place.linkPath;
+  }
+  EXPECT_TRUE(platform::ListFolder(machine.ExtractDir() + "*.*").empty()) << "nothing in the current folder";
 }
 
 TEST(FolderChain, DeepestFirst) {

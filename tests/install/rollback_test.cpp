@@ -11,6 +11,7 @@
 
 #include "install/install_run.h"
 #include "platform/emulated/sandbox.h"
+#include "tests/support/fault_loop_fixture.h"
 #include "tests/support/machine_state.h"
 #include "tests/support/two_versions.h"
 
@@ -19,15 +20,8 @@ namespace {
 namespace emulated = platform::emulated;
 using support::MachineState;
 
-class UpgradeFaults : public ::testing::Test {
+class UpgradeFaults : public support::FaultLoopFixture {
  protected:
-  UpgradeFaults() { emulated::FixLocalTime(platform::LocalTime{2026, 3, 9, 1, 10, 0, 0, 0}); }
-  ~UpgradeFaults() override {
-    emulated::FailChange(0);
-    emulated::FixLocalTime(std::nullopt);
-    emulated::ClearRequests();
-  }
-
   // The first version installed, the second unpacked.
   void InstallFirstVersion() {
     versions_.Unpack(versions_.first);

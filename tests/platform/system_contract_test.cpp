@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,11 +14,14 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/known_folders.h"
 #include "platform/links.h"
+#include "platform/path_text.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/restart.h"
 #include "platform/shell.h"
+#include "platform/string_list.h"
 #include "tests/support/test_folder.h"
 #ifndef _WIN32
 #include "platform/emulated/sandbox.h"
@@ -129,6 +133,37 @@ TEST(ShellContract, IconIndexesComeFromTheShell) {
   EXPECT_EQ(platform::FileIconIndex(folder.Path() + "b.TXT"), text);
   EXPECT_GE(platform::FileIconIndex(folder.Path()), 0);
   EXPECT_EQ(platform::FileIconIndex(folder.Path() + "missing.txt"), -1);
+}
+
+// The shell's folders of both scopes, as a setup finds them: all named,
+// none below the Windows folder, those of every user apart from the user's,
+// Programs in its Start Menu, the user's Quick Launch beside the user's
+// Start Menu in the roaming application data.
+TEST(KnownFolderContract, BothScopesHaveTheirOwnFolders) {
+  using platform::KnownFolder;
+  const std::string windows = platform::WindowsFolder() + "\\";
+  std::map<KnownFolder, std::string> paths;
+  for (KnownFolder folder : {KnownFolder::kDesktop, KnownFolder::kPrograms, KnownFolder::kStartMenu,
+                             KnownFolder::kQuickLaunch, KnownFolder::kPublicDesktop, KnownFolder::kCommonPrograms,
+                             KnownFolder::kCommonStartMenu}) {
+    const std::string path = platform::KnownFolderPath(folder).value_or("");
+    SCOPED_TRACE(path);
+    ASSERT_GT(path.size(), 3u);
+    EXPECT_EQ(path.substr(1, 2), ":\\");
+    EXPECT_NE(path.back(), '\\');
+    EXPECT_FALSE(platform::IsInFolder(path, windows));
+    paths[folder] = path;
+  }
+  EXPECT_FALSE(platform::SameTextAscii(paths[KnownFolder::kDesktop], paths[KnownFolder::kPublicDesktop]));
+  EXPECT_FALSE(platform::SameTextAscii(paths[KnownFolder::kStartMenu], paths[KnownFolder::kCommonStartMenu]));
+  EXPECT_TRUE(platform::SameTextAscii(paths[KnownFolder::kPrograms], paths[KnownFolder::kStartMenu] + "\\Programs"));
+  EXPECT_TRUE(
+      platform::SameTextAscii(paths[KnownFolder::kCommonPrograms], paths[KnownFolder::kCommonStartMenu] + "\\Programs"));
+  const std::string startMenu = "\\Windows\\Start Menu";
+  const std::string& userStartMenu = paths[KnownFolder::kStartMenu];
+  ASSERT_GT(userStartMenu.size(), startMenu.size());
+  const std::string microsoft = userStartMenu.substr(0, userStartMenu.size() - startMenu.size());
+  EXPECT_TRUE(platform::SameTextAscii(paths[KnownFolder::kQuickLaunch], microsoft + "\\Internet Explorer\\Quick Launch"));
 }
 
 class LinkContract : public ::testing::Test {

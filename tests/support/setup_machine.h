@@ -1,7 +1,8 @@
 // A machine for whole install and uninstall runs, the same on both
 // backends: the Windows folder with its system folders, Program Files and
-// the user's shell folders exist (natively they are made on the scratch
-// drive C:), and a test folder stands in for ExtractDir.
+// the shell's folders of every user and of this user exist (natively they
+// are made on the scratch drive C:), and a test folder stands in for
+// ExtractDir.
 //
 //   support::SetupMachine machine;
 //   machine.UnpackSample();                      // examples/sample, flat
@@ -59,9 +60,10 @@ class SetupMachine {
  public:
   SetupMachine()
       : windowsDir(setup::GetWindowsDir()),
-        shell(install::ShellFolders::OfThisUser(windowsDir)),
+        shell(install::ShellFolders::ForEveryUser()),
+        userShell(install::ShellFolders::OfThisUser()),
         programFiles(install::ProgramFilesFolder(windowsDir)) {
-    install::CreateSharedFolders(windowsDir, shell);
+    install::CreateSharedFolders(windowsDir);
     // Every Windows machine has them; no installation makes them.
     for (platform::RegistryRoot root : {platform::RegistryRoot::LocalMachine, platform::RegistryRoot::CurrentUser})
       platform::CreateRegistryKey(root, "Software");
@@ -117,7 +119,8 @@ class SetupMachine {
   void RemoveKeyAtEnd(platform::RegistryRoot root, const std::string& key) { keys_.emplace_back(root, key); }
 
   const std::string windowsDir;
-  const install::ShellFolders shell;
+  const install::ShellFolders shell;      // where an installation puts its links
+  const install::ShellFolders userShell;  // this user's own, where older installations put them
   const std::string programFiles;
 
  private:

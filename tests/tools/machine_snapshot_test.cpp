@@ -119,9 +119,12 @@ TEST_F(MachineSnapshotTest, TheMachineIsFreshAndSeesNothingOfTheHost) {
   EXPECT_TRUE(platform::FileExists("C:\\Setup\\install.cfg"));
   EXPECT_FALSE(platform::FolderExists("C:\\Setup\\sub\\")) << "a setup folder is flat";
   EXPECT_EQ(platform::WindowsFolder(), "C:\\windows");
-  EXPECT_EQ(machine.Shell().desktop, "C:\\users\\tester\\Desktop\\");
-  EXPECT_EQ(machine.Shell().programs, "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\");
+  EXPECT_EQ(machine.Shell().desktop, "C:\\users\\Public\\Desktop\\");
+  EXPECT_EQ(machine.Shell().programs, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\");
+  EXPECT_EQ(machine.Shell().quickLaunch,
+            "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\");
   for (const std::string& folder : {machine.Shell().startMenu, machine.Shell().quickLaunch,
+                                    std::string("C:\\users\\tester\\Desktop\\"),
                                     std::string("C:\\Program Files\\"), std::string("C:\\windows\\Fonts\\")})
     EXPECT_TRUE(platform::FolderExists(folder)) << folder;
   EXPECT_FALSE(platform::emulated::HostPath("Z:\\tmp")) << "the host's root is no drive of the machine";

@@ -139,7 +139,11 @@ TEST_F(PackTool, NamesAreStoredInTheChosenCodePageOrRefused) {
       << lastError_;
   EXPECT_EQ(lastError_.find(cafe), std::string::npos) << lastError_;
   EXPECT_FALSE(fs::exists(work_ / "set" / "disk.001"));
-  EXPECT_EQ(Run("build --code-page 932 setup set932"), 0) << lastError_;
+  // Code page 932 holds the Japanese name but not the "é".
+  EXPECT_EQ(Run("build --code-page 932 setup set932"), 1);
+  EXPECT_NE(lastError_.find("the file name " + cafe + " has characters that code page 932 cannot hold"),
+            std::string::npos)
+      << lastError_;
   EXPECT_EQ(Run("build --code-page 4 setup set4"), 2);
 
   // A list in the ANSI code page, as older setups have it.
@@ -244,10 +248,9 @@ class PackTry : public PackTool {
     return sections;
   }
 
-  static std::string Desktop() { return "C:\\users\\" + UserName() + "\\Desktop\\"; }
-  static std::string StartMenu() {
-    return "C:\\users\\" + UserName() + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\";
-  }
+  // Where links go: the folders of every user.
+  static std::string Desktop() { return "C:\\users\\Public\\Desktop\\"; }
+  static std::string StartMenu() { return "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\"; }
   static std::string UserName() {
     const char* user = std::getenv("USER");
     return user && *user ? user : "user";
@@ -315,13 +318,14 @@ TEST_F(PackTry, FolderWindowsFolderAndRowTicksChangeWhatIsInstalled) {
   EXPECT_TRUE(Has(report["Files:"], "D:\\Apps\\Notes\\readme.txt (343 bytes)"));
   EXPECT_TRUE(Has(report["INI values:"], "D:\\WIN\\tolvsamp.ini [Settings] DataFolder=C:\\Program Files\\Tolvane Sample Notes\\Data"));
   EXPECT_TRUE(Has(report["Uninstall entry:"], "InstallLocation = D:\\Apps\\Notes\\"));
-  const std::string start = "D:\\users\\" + UserName() + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\";
+  const std::string start = "D:\\ProgramData\\Microsoft\\Windows\\Start Menu\\";
+  const std::string quickLaunch =
+      "D:\\users\\" + UserName() + "\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\";
   EXPECT_EQ(report["Links:"], (std::vector<std::string>{
-                                  "D:\\WIN\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch\\Read Me.lnk "
-                                  "-> D:\\Apps\\Notes\\readme.txt",
                                   start + "Programs\\Tolvane Sample\\Read Me.lnk -> D:\\Apps\\Notes\\readme.txt",
                                   start + "Programs\\Tolvane Sample\\Sample Notes.lnk -> D:\\Apps\\Notes\\notes.bat",
                                   start + "Read Me.lnk -> D:\\Apps\\Notes\\readme.txt",
+                                  quickLaunch + "Read Me.lnk -> D:\\Apps\\Notes\\readme.txt",
                               }));
 }
 

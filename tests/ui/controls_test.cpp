@@ -122,6 +122,18 @@ TEST_F(ControlsTest, LabelsSizeThemselvesToTheirText) {
   wrapped.SetCaption("one two three");  // 10 characters a line
   EXPECT_EQ(wrapped.Width(), 40);
   EXPECT_EQ(wrapped.Height(), 2 * 9);
+
+  // Characters take room, not the bytes of their UTF-8 form.
+  Label& accented = form->Add<Label>();
+  accented.SetFont({"Arial", -8, 0, clBlack});
+  accented.SetCaption("Zo\u00EB Caf\u00E9 \u6771\u4EAC");  // 11 characters in 17 bytes
+  EXPECT_EQ(accented.Width(), 11 * 4);
+  Label& wrappedCjk = form->Add<Label>();
+  wrappedCjk.SetBounds({0, 0, 40, 10});
+  wrappedCjk.SetWordWrap(true);
+  wrappedCjk.SetFont({"Arial", -8, 0, clBlack});
+  wrappedCjk.SetCaption("\u6771\u4EAC\u6771\u4EAC \u6771\u4EAC\u6771\u4EAC");  // 9 characters: one line
+  EXPECT_EQ(wrappedCjk.Height(), 9);
 }
 
 TEST_F(ControlsTest, BottomDockedLabelKeepsToTheBottomWhenItsFontGrows) {

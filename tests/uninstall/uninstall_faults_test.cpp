@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/emulated/sandbox.h"
+#include "tests/support/fault_loop_fixture.h"
 #include "tests/support/machine_state.h"
 #include "tests/support/two_versions.h"
 
@@ -19,15 +20,8 @@ namespace {
 namespace emulated = platform::emulated;
 using support::MachineState;
 
-class UninstallFaults : public ::testing::Test {
+class UninstallFaults : public support::FaultLoopFixture {
  protected:
-  UninstallFaults() { emulated::FixLocalTime(platform::LocalTime{2026, 3, 9, 1, 10, 0, 0, 0}); }
-  ~UninstallFaults() override {
-    emulated::FailChange(0);
-    emulated::FixLocalTime(std::nullopt);
-    emulated::ClearRequests();
-  }
-
   void InstallBothVersions() {
     for (support::SetupVersion* version : {&versions_.first, &versions_.second}) {
       versions_.Unpack(*version);

@@ -278,8 +278,10 @@ TEST(UninstallSharedFolders, WildcardsOfOlderLogsNeverEmptyOrRemoveSharedFolders
   const auto& shell = machine.shell;
   const std::string& w = machine.windowsDir;
   const std::string root = setup::SystemDriveOf(w);
-  const Paths shared = {root,          w + "\\",       w + "\\System\\", w + "\\Fonts\\",  machine.programFiles,
-                        shell.desktop, shell.programs, shell.startMenu,  shell.quickLaunch};
+  const auto& user = machine.userShell;
+  const Paths shared = {root,           w + "\\",           w + "\\System\\",   w + "\\Fonts\\",
+                        machine.programFiles, shell.desktop, shell.programs, shell.startMenu,
+                        shell.quickLaunch,   user.desktop,  user.programs,  user.startMenu};
   Paths foreign;
   // A log as older installations wrote it.
   std::string files = "[Files]\r\n", folders = "[Folder]\r\n";
@@ -299,6 +301,38 @@ TEST(UninstallSharedFolders, WildcardsOfOlderLogsNeverEmptyOrRemoveSharedFolders
   EXPECT_TRUE(screen.questions.empty());
   EXPECT_EQ(std::count(screen.statusLines.begin(), screen.statusLines.end(), "Skipping *.*"),
             static_cast<long>(shared.size()));
+  ExpectFullRun(screen);
+}
+
+// Older installations put their links in the user's own shell folders, and
+// logged them by full path: they go from there, the shell folders stay.
+TEST(UninstallOlderLogs, LinksInTheUsersOwnFoldersGo) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  const auto& user = machine.userShell;
+  const std::string folder = machine.programFiles + "Old Links " + u + "\\";
+  const std::string programFolder = user.programs + "Old " + u + "\\";
+  machine.RemoveAtEnd(folder);
+  machine.RemoveAtEnd(programFolder);
+  const Paths links = {user.desktop + "Old " + u + ".lnk", user.startMenu + "Old " + u + ".lnk",
+                       user.quickLaunch + "Old " + u + ".lnk", programFolder + "Old.lnk"};
+  std::string files = "[Files]\r\n" + folder + "*.*=\r\n";
+  for (const auto& link : links) files += machine.PutForeignFile(link) + "=\r\n";
+  const Paths foreign = {machine.PutForeignFile(user.desktop + "Other " + u + ".lnk")};
+  ASSERT_TRUE(platform::CreateFolderChain(folder));
+  support::WriteWholeFile(folder + "app.txt", "app");
+  // An entry without a folder name logged the shell folders themselves.
+  support::WriteWholeFile(folder + config::kUninstallLogName,
+                          files + "[Folder]\r\n" + user.startMenu + "Old " + u + "\\=\r\n" + programFolder + "=\r\n" +
+                              user.programs + "=\r\n" + user.desktop + "=\r\n[Name]\r\nTitle=Old Links " + u + "\r\n");
+
+  support::RecordingUninstallScreen screen;
+  uninstall::RunUninstallation(folder, "Old Links " + u, screen);
+
+  ExpectGone(links);
+  ExpectGone({programFolder, folder});
+  ExpectPresent(foreign);
+  ExpectPresent({user.desktop, user.programs, user.startMenu, user.quickLaunch});
   ExpectFullRun(screen);
 }
 

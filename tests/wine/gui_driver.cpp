@@ -26,7 +26,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/wide_text.h"
+
 namespace {
+
+using platform::Utf8FromWide;
+using platform::WideFromUtf8;
 
 using namespace std::chrono_literals;
 
@@ -34,7 +39,7 @@ constexpr auto kMessageTimeout = 2s;   // for one message to the setup's windows
 constexpr auto kWindowTimeout = 20s;   // for a window or page to appear
 constexpr auto kExitTimeout = 20s;     // for the process to end after the last step
 constexpr auto kPaintSettle = 300ms;   // after the setup turned idle, before a screenshot
-const char kNameProperty[] = "TolvaneName";  // a global atom naming the control
+const wchar_t kNameProperty[] = L"TolvaneName";  // a global atom naming the control
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -62,10 +67,12 @@ class SetupProcess {
   SetupProcess(const std::string& exe, const std::string& arguments) {
     std::string folder = exe.substr(0, exe.find_last_of("\\/") + 1);
     std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
-    STARTUPINFOA startup{};
+    std::wstring wideLine = WideFromUtf8(line);
+    const std::wstring wideFolder = WideFromUtf8(folder);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        arguments.empty() ? folder.c_str() : nullptr, &startup, &info_))
+    if (!CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        arguments.empty() ? wideFolder.c_str() : nullptr, &startup, &info_))
       throw Failure("cannot start " + exe + ", error " + std::to_string(GetLastError()));
   }
   ~SetupProcess() {
@@ -105,26 +112,26 @@ class SetupProcess {
 
 // The window's text; empty when its thread is too busy to answer in time.
 std::string TextOf(HWND window) {
-  char text[4096] = "";
+  wchar_t text[4096] = L"";
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                            static_cast<UINT>(std::chrono::milliseconds(kMessageTimeout).count()), &length))
     return "";
-  return std::string(text, length);
+  return Utf8FromWide(std::wstring_view(text, length));
 }
 
 LRESULT Ask(HWND window, UINT message, WPARAM w = 0, LPARAM l = 0) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(window, message, w, l, SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, message, w, l, SMTO_ABORTIFHUNG,
                            static_cast<UINT>(std::chrono::milliseconds(kMessageTimeout).count()), &result))
     throw Failure("window does not answer message " + std::to_string(message));
   return static_cast<LRESULT>(result);
 }
 
 std::string NameOf(HWND window) {
-  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(window, kNameProperty)));
-  char name[256] = "";
-  return atom && GlobalGetAtomNameA(atom, name, sizeof name) ? name : "";
+  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(window, kNameProperty)));
+  wchar_t name[256] = L"";
+  return atom && GlobalGetAtomNameW(atom, name, std::size(name)) ? Utf8FromWide(name) : "";
 }
 
 std::string ClassOf(HWND window) {
@@ -199,20 +206,20 @@ struct ListRow {
 
 std::vector<ListRow> ListRows(HANDLE process, HWND list) {
   constexpr SIZE_T kText = 512;
-  auto* remote = static_cast<char*>(
-      VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kText * sizeof(wchar_t),
+                                                   MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
   if (!remote) throw Failure("cannot reach the setup's memory");
   std::vector<ListRow> rows;
   auto column = [&](int row, int sub) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.iSubItem = sub;
-    item.pszText = remote + sizeof(LVITEMA);
+    item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
     item.cchTextMax = kText;
     WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
-    Ask(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
-    char text[kText] = "";
-    ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
-    return std::string(text);
+    Ask(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
+    wchar_t text[kText] = L"";
+    ReadProcessMemory(process, remote + sizeof(LVITEMW), text, (kText - 1) * sizeof(wchar_t), nullptr);
+    return Utf8FromWide(text);
   };
   auto count = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
   for (int row = 0; row < count; ++row) {
@@ -380,14 +387,24 @@ class Walk {
     SaveScreenshot(rect, shots_ + name + ".png");
   }
 
+  // Sets the edit to all of folder but its last two characters, then types
+  // those and a stray character that a backspace takes away again, as
+  // characters of a keyboard arrive (UTF-16 units in WM_CHAR).
+  void TypeFolder(HWND edit, const std::wstring& folder) {
+    const std::wstring start = folder.substr(0, folder.size() - 2);
+    Ask(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(start.c_str()));
+    Ask(edit, EM_SETSEL, start.size(), start.size());
+    for (wchar_t typed : folder.substr(start.size()) + L"\u00DF\b") Ask(edit, WM_CHAR, typed, 1);
+  }
+
   // The extraction dialog, caught while it shows its progress (a quick
   // unpacking leaves no time for messages to it).
   void CatchExtractionDialog(const std::string& picture = "01-extraction") {
     HWND dialog = AwaitTopWindow("UNZIP");
     ScreenshotHeld(dialog, WindowRect(dialog), picture, [&] {
-      char caption[64] = "";
-      GetWindowTextA(dialog, caption, sizeof caption);  // no message for another process's window
-      Expect(std::string(caption) == "Tolvane - Setup", "the extraction dialog's caption");
+      wchar_t caption[64] = L"";
+      GetWindowTextW(dialog, caption, std::size(caption));  // no message for another process's window
+      Expect(Utf8FromWide(caption) == "Tolvane - Setup", "the extraction dialog's caption");
       if (!Named(dialog, "ProgressBar1")) throw Failure("no progress bar on the extraction dialog");
     });
   }
@@ -516,10 +533,11 @@ class Walk {
   }
 
   // The sample set installed from the licence page to Finished into
-  // another folder, with other link rows than the offered ones; the script
-  // checks what the installation placed.
+  // another folder, named in more scripts than any code page holds and
+  // partly typed key by key, with other link rows than the offered ones;
+  // the script checks what the installation placed.
   void RunInstall() {
-    const std::string folder = "C:\\Program Files\\Dunmoor Walk\\Notes";
+    const std::string folder = "C:\\Program Files\\Zo\u00EB Caf\u00E9 \u6771\u4EAC";
     HWND screen = AwaitTopWindow("DisplayScreen");
     AwaitPage(screen, "Page2");
     Click(screen, "Accept");
@@ -527,8 +545,9 @@ class Walk {
     AwaitPage(screen, "Page3");
     HWND folderEdit = FindWindowExA(Require(screen, "Main_Dir"), nullptr, "Edit", nullptr);
     AwaitState([&] { return folderEdit && !TextOf(folderEdit).empty(); }, "installation folder in Main_Dir");
-    Ask(folderEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    TypeFolder(folderEdit, WideFromUtf8(folder));
     AwaitState([&] { return TextOf(folderEdit) == folder; }, "Main_Dir showing " + folder);
+    ScreenshotOfScreen("11-folder-typed");
     Click(screen, "Next1");
 
     AwaitPage(screen, "Page4");
@@ -784,7 +803,11 @@ class Walk {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The wide entry: the setup's paths and titles may be in any script.
+int wmain(int argc, wchar_t** wideArgv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8FromWide(wideArgv[i]));
+  const std::vector<std::string>& argv = arguments;
   const std::map<std::string, void (Walk::*)()> scenarios = {
       {"walk", &Walk::Run},
       {"missing-disk", &Walk::RunMissingDisk},
@@ -812,10 +835,10 @@ int main(int argc, char** argv) {
   if (auto setAware = reinterpret_cast<SetAwareFunction>(
           reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware"))))
     setAware();
-  const std::string shots = std::string(argv[2]) + "\\";
+  const std::string shots = argv[2] + "\\";
   // Programs the setup launches start in its private folder, which it
   // removes: the message sender reports into the screenshots' folder.
-  SetEnvironmentVariableA("TOLVANE_MESSAGE_REPORT", (shots + kMessageReport).c_str());
+  SetEnvironmentVariableW(L"TOLVANE_MESSAGE_REPORT", WideFromUtf8(shots + kMessageReport).c_str());
   try {
     SetupProcess setup(argv[1], argc > 4 ? argv[4] : "");
     Note("started setup, process " + std::to_string(setup.Id()));

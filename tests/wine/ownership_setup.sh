@@ -187,6 +187,15 @@ timeout 120 "$wineserver" -w
   fail "the failed run through the wizard changed the machine"
 
 uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/full-uninstall.log")"
-[[ -z "$(ls -A "$full_disk")" ]] || fail "version 1's uninstall left on D: $(ls -AR "$full_disk")"
+# The setup program that started the uninstall still runs while its private
+# copy, on C:, removes the installation: it cannot be moved off D:, so it and
+# its folder go at the restart, as the log says.
+for gone in 'D:\Owned Test\setup.exe' 'D:\Owned Test\'; do
+  grep -qxF "Deleted at restart: $gone" <(tr -d '\r' <"$out/full-uninstall.log" | cut -d' ' -f2-) ||
+    fail "the uninstall log does not say that $gone goes at the restart"
+done
+[[ "$(cd "$full_disk" && find . -mindepth 1)" == $'./Owned Test\n./Owned Test/setup.exe' ]] ||
+  fail "version 1's uninstall left on D: $(ls -AR "$full_disk")"
+rm -r "$full_disk/Owned Test"
 echo "The failure page pictured; version 1 uninstalled from D: to nothing"
 echo "Ownership setup passed; logs and the picture in $out"

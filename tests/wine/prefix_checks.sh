@@ -19,16 +19,44 @@ windows_path() {
   echo "${path//\//\\}"
 }
 
-# The user's folders in the prefix.
+# The user's profile folder in the prefix.
 user_folder() { find "$(drive_c)/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1; }
-desktop_folder() { echo "$(user_folder)/Desktop"; }
-start_menu_folder() { echo "$(user_folder)/AppData/Roaming/Microsoft/Windows/Start Menu"; }
-quick_launch_folder() { echo "$(drive_c)/windows/Application Data/Microsoft/Internet Explorer/Quick Launch"; }
+# Where a setup puts its links, as wine names the folders: the Desktop and
+# Start Menu of every user, and the user's own Quick Launch (Windows has none
+# for every user). Windows makes the Quick Launch folder in every profile; a
+# fresh prefix lacks it, so the tests make it.
+desktop_folder() { echo "$(drive_c)/users/Public/Desktop"; }
+start_menu_folder() { echo "$(drive_c)/ProgramData/Microsoft/Windows/Start Menu"; }
+quick_launch_folder() { echo "$(user_folder)/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch"; }
 
 # reg_value KEY NAME: the value's data as reg shows it; fails if it is missing.
 reg_value() {
   timeout 60 "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     sed -n "s/^ *$2 \{1,\}REG_[A-Z_]* \{1,\}//p" | grep .
+}
+# reg_text KEY NAME: a string value in any script. reg query writes to a
+# pipe in the OEM code page; regedit exports UTF-16 (it wants the root's
+# whole name).
+reg_text() {
+  local file
+  file="$(mktemp)"
+  timeout 60 "$wine" regedit /E "$(windows_path "$file")" "${1/#HKLM/HKEY_LOCAL_MACHINE}" >/dev/null 2>&1 ||
+    { rm -f "$file"; return 1; }
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk -v name="\"$2\"=\"" '
+    index($0, name) == 1 {
+      value = substr($0, length(name) + 1, length($0) - length(name) - 1)
+      gsub(/\\\\/, "\001", value); gsub(/\\"/, "\"", value); gsub(/\001/, "\\", value)
+      print value; found = 1
+    }
+    END { exit !found }'
+  local code=$?
+  rm -f "$file"
+  return $code
+}
+expect_text() {
+  local shown
+  shown="$(reg_text "$1" "$2")" || fail "no value $2 in $1"
+  [[ "$shown" == "$3" ]] || fail "$1 $2 is \"$shown\", expected \"$3\""
 }
 expect_value() {
   local shown

@@ -143,12 +143,6 @@ rm -rf "$app"
 before="$(machine_state)"
 
 # --- A folder in scripts no single-byte code page holds ----------------------
-# reg query prints in the console's code page; regedit exports UTF-16.
-unicode_value() {
-  local file="$out/value.reg"
-  timeout 60 "$wine" regedit /E "$(windows_path "$file")" "${1/#HKLM/HKEY_LOCAL_MACHINE}" >/dev/null 2>&1 || return 1
-  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | sed -n "s/^\"$2\"=\"\(.*\)\"\$/\1/p" | sed -e 's/\\"/"/g' -e 's/\\\\/\\/g'
-}
 any_windows='C:\Program Files\Zoë Café 東京'
 any="$c/Program Files/Zoë Café 東京"
 run_setup 0 "$out/set" "$(windows_path "$out/set/setup.exe")" /VERYSILENT "/DIR=$any_windows" "/LOG=$(windows_path "$out/any-path.log")"
@@ -156,12 +150,12 @@ sed -e "s#  APP/#  $any/#" -e "s#  PROGRAM_FILES/#  $c/Program Files/#" -e "s#  
   -e "s#  SYSTEM32/#  $c/windows/system32/#" -e "s#  FONTS/#  $c/windows/Fonts/#" "$out/source/expected.sha256" |
   sha256sum --check --quiet || fail "files installed into $any differ from the generated ones"
 [[ "$(head -c 2 "$any/uninstaller.cfg" | od -An -tx1 | tr -d ' ')" == fffe ]] || fail "the uninstall log is not UTF-16"
-[[ "$(unicode_value "$uninstall_key" InstallLocation)" == "$any_windows\\" ]] ||
-  fail "InstallLocation is \"$(unicode_value "$uninstall_key" InstallLocation)\""
-quiet="$(unicode_value "$uninstall_key" QuietUninstallString)"
+[[ "$(reg_text "$uninstall_key" InstallLocation)" == "$any_windows\\" ]] ||
+  fail "InstallLocation is \"$(reg_text "$uninstall_key" InstallLocation)\""
+quiet="$(reg_text "$uninstall_key" QuietUninstallString)"
 [[ "$quiet" == "\"$any_windows\\setup.exe\" /VERYSILENT \"Gen Test\"" ]] || fail "QuietUninstallString is $quiet"
-[[ "$(unicode_value "$uninstall_key" UninstallString)" == "\"$any_windows\\setup.exe\" \"Gen Test\"" ]] ||
-  fail "UninstallString is $(unicode_value "$uninstall_key" UninstallString)"
+[[ "$(reg_text "$uninstall_key" UninstallString)" == "\"$any_windows\\setup.exe\" \"Gen Test\"" ]] ||
+  fail "UninstallString is $(reg_text "$uninstall_key" UninstallString)"
 run_setup 0 "$out" "$any_windows\setup.exe" /VERYSILENT "Gen Test" "/LOG=$(windows_path "$out/any-path-uninstall.log")"
 expect_left "$before" "$kept"
 echo "Installed into and uninstalled from $any_windows: files by checksum, InstallLocation and the uninstall commands checked, nothing left"

@@ -5,7 +5,8 @@
 # runs it from a copy of the set without its second segment and lets the
 # driver answer the message boxes that follow, and a one-file setup of the
 # sample with one payload byte flipped, whose one box names the segment; installs the sample set
-# through the wizard into a folder of its own, checks the files, links,
+# through the wizard into a folder of its own, named in more scripts than one
+# code page holds and partly typed key by key, checks the files, links,
 # registry and INI entries and the Uninstall entry in the wine prefix, starts
 # the Uninstall entry's command line, lets the driver uninstall, and checks
 # that all of it went while other programs' files and values beside it
@@ -21,6 +22,8 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 source "$(dirname "$0")/prefix_checks.sh"
 check_name="wizard walk"
+# Wine reads the arguments of the programs it starts (paths in any script) as UTF-8.
+export LC_ALL=C.UTF-8
 build="$(cd "$1" && pwd)"
 out="$build/wizard-walk"
 
@@ -39,6 +42,17 @@ timeout 60 "$wineserver" -w
 rm -rf "$out"
 mkdir -p "$out"
 SETUP_EXE="$build/setup/setup.exe" bash "$root/scripts/main-job-sample.sh" "$build" "$out/sample" >/dev/null
+# Windows links its dialog fonts to fonts of other scripts (FontLink\SystemLink).
+# While the setup shows the folder typed in Chinese characters, the prefix
+# links "MS Sans Serif" to Debian's CJK font (fonts-wqy-microhei), so that
+# they show; wine then draws all of that font's text with the CJK font, so
+# the link goes again for the other screens.
+font_links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+link_cjk_font() {
+  timeout 60 "$wine" reg add "$font_links" /v "MS Sans Serif" /t REG_MULTI_SZ \
+    /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+}
+unlink_cjk_font() { timeout 60 "$wine" reg delete "$font_links" /v "MS Sans Serif" /f >/dev/null 2>&1; }
 # drive SET_FOLDER SCENARIO [SCREENSHOT_FOLDER]
 drive() {
   timeout 300 "$wine" "$build/tests/gui_driver.exe" "$(windows_path "$1/setup.exe")" "$(windows_path "${3:-$out}")" "$2"
@@ -47,7 +61,7 @@ drive() {
 # runs the Uninstall entry's command line, SWITCHES before the title, from $out.
 uninstall_through_entry() {
   local command
-  command="$(reg_value "$uninstall_key" UninstallString)"
+  command="$(reg_text "$uninstall_key" UninstallString)"
   [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
   (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$2")" "$1" \
     "${3:+$3 }${BASH_REMATCH[2]}")
@@ -69,8 +83,8 @@ c="$WINEPREFIX/drive_c"
 start_menu="$(start_menu_folder)"
 quick_launch="$(quick_launch_folder)"
 desktop="$(desktop_folder)"
-folder="$c/Program Files/Dunmoor Walk/Notes"  # C:\Program Files\Dunmoor Walk\Notes, the driver's choice
-folder_windows='C:\Program Files\Dunmoor Walk\Notes\'
+folder="$c/Program Files/Zoë Café 東京"  # the driver's choice
+folder_windows='C:\Program Files\Zoë Café 東京\'
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$title"
 # Other programs' files and values in the places the installation writes to
 # (the Quick Launch folder, which links are only saved into, made with them).
@@ -82,7 +96,9 @@ timeout 60 "$wine" reg add 'HKCU\Software\Dunmoor\Other' /v Kept /d yes /f >/dev
 before="$(snapshot)"
 
 date_before="$(date +%Y%m%d)"
+link_cjk_font
 drive "$out/sample/set" install
+unlink_cjk_font
 date_after="$(date +%Y%m%d)"
 
 sample="$root/examples/sample"
@@ -97,21 +113,31 @@ cmp "$c/windows/Fonts/readme-fonts.txt" "$sample/fonts/readme-fonts.txt" || fail
 grep -qxF 'DataFolder=C:\Program Files\Tolvane Sample Notes\Data' <(tr -d '\r' <"$c/windows/tolvsamp.ini") ||
   fail "tolvsamp.ini lacks its DataFolder: $(cat "$c/windows/tolvsamp.ini")"
 
-notes="${folder_windows}notes.bat" read_me="${folder_windows}readme.txt"
-expect_link "$start_menu/Programs/Tolvane Sample/Sample Notes.lnk" "$notes"
-expect_link "$start_menu/Programs/Tolvane Sample/Read Me.lnk" "$read_me"
-expect_link "$start_menu/Sample Notes.lnk" "$notes"
-expect_link "$start_menu/Read Me.lnk" "$read_me"
-expect_link "$quick_launch/Read Me.lnk" "$read_me"
-expect_link "$desktop/Tolvane Sample/Read Me.lnk" "$read_me"
+# Wine keeps a link's target in the ANSI code page only (1252 here): its
+# item list and LinkInfo lack the Unicode forms Windows writes, so the
+# characters outside it read as "?". The link's working folder, a Unicode
+# string, names the folder whole.
+ansi_folder="$(iconv -f UTF-8 -t CP1252//TRANSLIT <<<"$folder_windows" | iconv -f CP1252 -t UTF-8)"
+expect_link_into_folder() {  # LINK FILE
+  local working
+  expect_link "$1" "$ansi_folder$2"
+  working="$(lnkinfo "$1" | sed -n 's/^[[:space:]]*Working directory[[:space:]]*: //p')"
+  [[ "$working" == "$folder_windows" ]] || fail "link $1 works in \"$working\", expected \"$folder_windows\""
+}
+expect_link_into_folder "$start_menu/Programs/Tolvane Sample/Sample Notes.lnk" notes.bat
+expect_link_into_folder "$start_menu/Programs/Tolvane Sample/Read Me.lnk" readme.txt
+expect_link_into_folder "$start_menu/Sample Notes.lnk" notes.bat
+expect_link_into_folder "$start_menu/Read Me.lnk" readme.txt
+expect_link_into_folder "$quick_launch/Read Me.lnk" readme.txt
+expect_link_into_folder "$desktop/Tolvane Sample/Read Me.lnk" readme.txt
 [[ ! -e "$desktop/Sample Notes.lnk" ]] || fail "a link for a cleared row: $desktop/Sample Notes.lnk"
 
 expect_value 'HKCU\Software\Dunmoor\Sample Notes' Version 1.0
 expect_value 'HKLM\Software\Dunmoor\Sample Notes' InstallPath 'C:\Program Files\Tolvane Sample Notes'
 expect_value "$uninstall_key" DisplayName "$title"
-expect_value "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" \"$title\""
-expect_value "$uninstall_key" InstallLocation "$folder_windows"
-expect_value "$uninstall_key" DisplayIcon "${folder_windows}setup.exe"
+expect_text "$uninstall_key" UninstallString "\"${folder_windows}setup.exe\" \"$title\""
+expect_text "$uninstall_key" InstallLocation "$folder_windows"
+expect_text "$uninstall_key" DisplayIcon "${folder_windows}setup.exe"
 expect_value "$uninstall_key" NoModify 0x1
 expect_value "$uninstall_key" NoRepair 0x1
 size="$(reg_value "$uninstall_key" EstimatedSize)" && (( size > 0 )) || fail "EstimatedSize \"$size\""
@@ -122,9 +148,9 @@ echo "Installed: files, links, registry, INI and Uninstall entry checked"
 # The Uninstall entry's command line: "program" title. Other installers
 # write it as REG_EXPAND_SZ with variables in it; the uninstaller follows
 # such a value too.
-command="$(reg_value "$uninstall_key" UninstallString)"
+command="$(reg_text "$uninstall_key" UninstallString)"
 [[ "$command" =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "UninstallString $command"
-expandable="\"%ProgramFiles%\\Dunmoor Walk\\Notes\\setup.exe\" $title"
+expandable="\"%ProgramFiles%\\Zoë Café 東京\\setup.exe\" $title"
 timeout 60 "$wine" reg add "$uninstall_key" /v UninstallString /t REG_EXPAND_SZ /d "$expandable" /f >/dev/null 2>&1
 timeout 60 "$wine" reg query "$uninstall_key" /v UninstallString | grep -q REG_EXPAND_SZ || fail "no REG_EXPAND_SZ UninstallString"
 (cd "$out" && timeout 300 "$wine" "$build/tests/gui_driver.exe" "${BASH_REMATCH[1]}" "$(windows_path "$out")" \
@@ -196,7 +222,9 @@ walk_at_dpi() {
   mkdir -p "$shots"
   rm -rf "$c/Tolvane Walk"  # the walk names this folder anew in the folder browser
   drive "$out/sample/set" walk "$shots"
+  link_cjk_font
   drive "$out/sample/set" install "$shots"
+  unlink_cjk_font
   uninstall_through_entry uninstall "$shots"
   expect_no_key "$uninstall_key"
   echo "Walked, installed and uninstalled at $dpi DPI; screenshots in $shots"

@@ -1,13 +1,13 @@
 // The sample setup installed through the wizard as a person clicks through
 // it, then uninstalled by the same program started again: what the
 // installation placed goes, what was on the machine before stays.
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/command_lines.h"
 #include "install/uninstall_entry.h"
+#include "platform/code_page.h"
 #include "platform/links.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -33,16 +33,19 @@ void AddPathsBelow(const std::string& folder, bool recursive, Paths& paths) {
   }
 }
 
-// The places an installation writes to: the Start Menu, Quick Launch and
-// Program Files whole; the Desktop, the Windows folder and its system
-// folders one level deep (wine's Desktop is the user's home folder, and the
-// Windows folder's Temp holds the unpacked payload).
+// The places an installation writes to, or might: the Start Menu, Quick
+// Launch and Program Files whole; the Desktop, the Windows folder and its
+// system folders one level deep (wine's Desktop is the user's home folder,
+// and the Windows folder's Temp holds the unpacked payload). The shell's
+// folders both of every user and of this user.
 Paths MachineSnapshot(const support::SetupMachine& machine) {
   Paths paths;
-  const auto& shell = machine.shell;
-  for (const std::string* folder : {&shell.startMenu, &shell.programs, &shell.quickLaunch, &machine.programFiles})
-    AddPathsBelow(*folder, true, paths);
-  AddPathsBelow(shell.desktop, false, paths);
+  AddPathsBelow(machine.programFiles, true, paths);
+  for (const install::ShellFolders* shell : {&machine.shell, &machine.userShell}) {
+    for (const std::string* folder : {&shell->startMenu, &shell->programs, &shell->quickLaunch})
+      AddPathsBelow(*folder, true, paths);
+    AddPathsBelow(shell->desktop, false, paths);
+  }
   for (const char* folder : {"\\", "\\System\\", "\\System32\\", "\\Fonts\\"})
     AddPathsBelow(machine.windowsDir + folder, false, paths);
   return paths;
@@ -58,6 +61,17 @@ Paths Difference(const Paths& from, const Paths& without) {
 std::string LinkTarget(const std::string& link) {
   const auto loaded = platform::LoadShellLink(link);
   return loaded ? loaded->target : "(no link at " + link + ")";
+}
+
+// The target a link keeps of path. Windows builds run here under wine only,
+// whose shell keeps a link's target in the ANSI code page: what that cannot
+// hold reads back as "?".
+std::string KeptLinkTarget(const std::string& path) {
+#ifdef _WIN32
+  return platform::Utf8FromAnsi(platform::AnsiFromUtf8(path));
+#else
+  return path;
+#endif
 }
 
 enum class StartedBy { InstallationFolder, Title };
@@ -131,13 +145,17 @@ class WholeSetupTest : public WizardTest {
       EXPECT_TRUE(platform::FileExists(folder + name)) << name;
 
     const auto& shell = machine.shell;
-    const std::string notes = folder + "notes.bat", readMe = folder + "readme.txt";
+    const std::string notes = KeptLinkTarget(folder + "notes.bat"), readMe = KeptLinkTarget(folder + "readme.txt");
     EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Sample Notes.lnk"), notes);
     EXPECT_EQ(LinkTarget(shell.programs + "Tolvane Sample\\Read Me.lnk"), readMe);
     EXPECT_EQ(LinkTarget(shell.desktop + "Tolvane Sample\\Read Me.lnk"), readMe);
     EXPECT_EQ(LinkTarget(shell.startMenu + "Sample Notes.lnk"), notes);
     EXPECT_EQ(LinkTarget(shell.quickLaunch + "Read Me.lnk"), readMe);
     EXPECT_FALSE(platform::FileExists(shell.desktop + "Sample Notes.lnk")) << "its row was cleared";
+    const auto& user = machine.userShell;
+    for (const std::string& link : {user.programs + "Tolvane Sample\\Sample Notes.lnk", user.startMenu + "Sample Notes.lnk",
+                                    user.desktop + "Tolvane Sample\\Read Me.lnk"})
+      EXPECT_FALSE(platform::FileExists(link)) << "a link for every user, not only this one: " << link;
 
     EXPECT_EQ(platform::ReadProfileString(w + "\\tolvsamp.ini", "Settings", "DataFolder", ""),
               "C:\\Program Files\\Tolvane Sample Notes\\Data");

@@ -25,17 +25,6 @@ std::string CheckedWindowsDir(std::string windowsDir) {
   return windowsDir;
 }
 
-// The values of the Shell Folders key, as wine writes them for userName.
-void NameShellFolders(const std::string& root, const std::string& userName) {
-  const std::string profile = root + "users\\" + userName + "\\";
-  const std::string startMenu = profile + "AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
-  platform::RegistryKey folders = platform::RegistryKey::OpenOrCreate(platform::RegistryRoot::CurrentUser,
-                                                                      setup::kShellFoldersKey);
-  folders.WriteString("Desktop", profile + "Desktop");
-  folders.WriteString("Start Menu", startMenu);
-  folders.WriteString("Programs", startMenu + "\\Programs");
-}
-
 // Copies the files of hostFolder into target (made here); throws when there is none.
 void CopySetupFiles(const std::string& hostFolder, const std::string& target) {
   const std::string source = setup::WithTrailingBackslash(platform::FullPath(platform::PathFromHost(hostFolder)));
@@ -61,11 +50,13 @@ TrialMachine::TrialMachine(const std::string& windowsDir, const std::string& use
     : drive_(CheckedWindowsDir(windowsDir)[0], CheckedWindowsDir(windowsDir).substr(3)),
       setupFolder_(drive_.Root() + kSetupFolderName + "\\") {
   CopySetupFiles(hostSetupFolder, setupFolder_);
-  NameShellFolders(Root(), userName);
   platform::CreateRegistryKey(platform::RegistryRoot::LocalMachine, install::kUninstallKey);
-  const std::string windows = setup::GetWindowsDir();
-  shell_ = install::ShellFolders::OfThisUser(windows);
-  install::CreateSharedFolders(windows, shell_);
+  // Every user's profile has it: an installation that writes below it made
+  // only what lies below it.
+  platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Software");
+  platform::emulated::SetUserName(userName);  // the drive puts the default back
+  shell_ = install::ShellFolders::ForEveryUser();
+  install::CreateSharedFolders(setup::GetWindowsDir());
   // Last, as nothing after them may throw: the destructor puts them back.
   hostView_.UnmapAllBut(Root()[0]);
   platform::emulated::StartHostPrograms(false);

@@ -1,10 +1,8 @@
 // A fresh emulated Windows machine in a private scratch folder, for dry runs
 // of a setup. Its one drive holds the Windows folder with its Temp, System,
-// System32 and Fonts folders, Program Files, one user's shell folders where
-// wine puts them (the Desktop in \users\NAME, the Start Menu and its
-// Programs in \users\NAME\AppData\Roaming\Microsoft\Windows) and a copy of
-// the setup folder; the registry names the shell folders and holds the (empty)
-// Uninstall key. While the machine lives, no other drive is mapped, so
+// System32 and Fonts folders, Program Files, the shell's folders of every
+// user and of one user where wine puts them (platform/known_folders.h) and a
+// copy of the setup folder; the registry holds the (empty) Uninstall key. While the machine lives, no other drive is mapped, so
 // nothing a setup names reaches the host's files, and programs the setup
 // starts are recorded, never run. When the object goes, the machine goes
 // with everything on it and the emulated platform is as before.
@@ -19,7 +17,7 @@
 
 namespace pack {
 
-// The user name wine gives the shell folders: the host's USER, or "user".
+// The user name wine gives the user's profile folder: the host's USER, or "user".
 std::string WineUserName();
 
 class TrialMachine {
@@ -37,6 +35,7 @@ class TrialMachine {
 
   // The drive's root, such as C:\.
   std::string Root() const { return drive_.Root(); }
+  // The shell folders an installation puts its links in.
   const install::ShellFolders& Shell() const { return shell_; }
   // The copy of the setup folder, ending in "\".
   const std::string& SetupFolder() const { return setupFolder_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/files.h"
 #include "ui/builtin_pictures.h"
@@ -45,13 +46,19 @@ Timer* FirstRunningTimer(Control& control) {
   return nullptr;
 }
 
+// Characters, not bytes, take room on screen: the bytes that continue a
+// UTF-8 sequence add nothing.
+int CharacterCount(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 }  // namespace
 
 Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth) {
   const int charHeight = font.Height < 0 ? -font.Height : font.Height - font.Height / 9;
   const int charWidth = std::max(1, charHeight / 2);
   const int lineHeight = charHeight + charHeight / 8;
-  if (wrapWidth <= 0) return {static_cast<int>(text.size()) * charWidth, lineHeight};
+  if (wrapWidth <= 0) return {CharacterCount(text) * charWidth, lineHeight};
   const int perLine = std::max(1, wrapWidth / charWidth);
   int lines = 1;
   int used = 0;
@@ -60,7 +67,7 @@ Size HeadlessTextExtent(const Font& font, const std::string& text, int wrapWidth
   while (start <= text.size()) {
     size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    const int word = static_cast<int>(end - start);
+    const int word = CharacterCount(std::string_view(text).substr(start, end - start));
     const int needed = used == 0 ? word : used + 1 + word;
     if (used > 0 && needed > perLine) {
       ++lines;

@@ -3,6 +3,7 @@
 // screen.
 #include <functional>
 
+#include "platform/win32/wide_text.h"
 #include "ui/buttons.h"
 #include "ui/form.h"
 #include "ui/panels.h"
@@ -67,7 +68,7 @@ void RescaleBelow(Control& control) {
 RECT MonitorArea(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(monitor, &info)) {
+  if (!GetMonitorInfoW(monitor, &info)) {
     info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
   return info.rcMonitor;
@@ -94,14 +95,14 @@ class FormPeer : public WindowPeer {
   }
   void ChangedOwn(Property what) override {
     if (what == Property::Appearance) {
-      SetWindowLongPtrA(Handle(), GWL_STYLE, StyleFor(form_.Border()) | (form_.Visible() ? WS_VISIBLE : 0));
+      SetWindowLongPtrW(Handle(), GWL_STYLE, StyleFor(form_.Border()) | (form_.Visible() ? WS_VISIBLE : 0));
       SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
       ApplyBounds();
     } else if (what == Property::Visible && form_.Visible()) {
       SetForegroundWindow(Handle());
       // The focus and the accelerators show from the start, not only once
       // the keyboard has been used.
-      SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+      SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     } else if (what == Property::Caption) {
       ShowTitle();
     }
@@ -120,7 +121,7 @@ class FormPeer : public WindowPeer {
   // which is what the task bar names it by.
   void ShowTitle() {
     const std::string& caption = form_.Caption().empty() ? GetBackend().ApplicationTitle() : form_.Caption();
-    SetWindowTextA(Handle(), caption.c_str());
+    SetWindowTextW(Handle(), platform::WideFromUtf8(caption).c_str());
   }
   void Paint(HDC dc, const RECT& client) override { FillWith(dc, client, form_.Color()); }
   LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
@@ -207,19 +208,19 @@ class PanelPeer : public WindowPeer {
   }
   void PaintGroupFrame(HDC dc, const RECT& client) {
     HGDIOBJ oldFont = SelectObject(dc, FontHandle());
-    TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
     RECT frame = client;
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    const std::string& caption = GetControl().Caption();
+    const std::wstring caption = platform::WideFromUtf8(GetControl().Caption());
     SIZE extent;
-    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     RECT text{Scale(8), 0, Scale(8) + extent.cx, metrics.tmHeight};
     FillWith(dc, text, GetControl().Color());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorRef(GetControl().GetFont().Color));
-    DrawTextA(dc, caption.c_str(), -1, &text, DT_NOPREFIX | DT_SINGLELINE);
+    DrawTextW(dc, caption.c_str(), -1, &text, DT_NOPREFIX | DT_SINGLELINE);
     SelectObject(dc, oldFont);
   }
 };

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "platform/shell.h"
+#include "platform/win32/wide_text.h"
 #include "ui/buttons.h"
 #include "ui/folder_edit.h"
 #include "ui/list_view.h"
@@ -46,16 +47,17 @@ class LabelPeer : public WindowPeer {
     SetBkMode(dc, TRANSPARENT);
     RECT text = client;
     const int shadow = Scale(label_.ShadowSize());
+    const std::wstring caption = platform::WideFromUtf8(label_.Caption());
     text.right -= shadow;
     text.bottom -= shadow;
     if (shadow > 0) {
       RECT behind = text;
       OffsetRect(&behind, shadow, shadow);
       SetTextColor(dc, ColorRef(label_.ShadowColor()));
-      DrawTextA(dc, label_.Caption().c_str(), -1, &behind, LabelFormat(label_));
+      DrawTextW(dc, caption.c_str(), -1, &behind, LabelFormat(label_));
     }
     SetTextColor(dc, ColorRef(label_.GetFont().Color));
-    DrawTextA(dc, label_.Caption().c_str(), -1, &text, LabelFormat(label_));
+    DrawTextW(dc, caption.c_str(), -1, &text, LabelFormat(label_));
     SelectObject(dc, oldFont);
   }
 
@@ -67,7 +69,7 @@ class LabelPeer : public WindowPeer {
 class ButtonPeer : public WindowPeer {
  public:
   ButtonPeer(Win32Backend& backend, Button& button) : WindowPeer(backend, button), button_(button) {
-    CreateWindowFor(WC_BUTTONA, WS_TABSTOP | Style());
+    CreateWindowFor(WC_BUTTONW, WS_TABSTOP | Style());
   }
   ~ButtonPeer() override { DropImages(); }
 
@@ -77,7 +79,7 @@ class ButtonPeer : public WindowPeer {
 
  protected:
   void ChangedOwn(Property what) override {
-    if (what == Property::Appearance) SendMessageA(Handle(), BM_SETSTYLE, Style(), TRUE);
+    if (what == Property::Appearance) SendMessageW(Handle(), BM_SETSTYLE, Style(), TRUE);
     if (what == Property::Picture) ApplyPicture();
   }
   DWORD Style() const { return button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
@@ -95,13 +97,13 @@ class ButtonPeer : public WindowPeer {
     images_ = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
     ImageList_Add(images_, image.Handle(), nullptr);
     BUTTON_IMAGELIST list{images_, {Scale(2), 0, Scale(2), 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
-    SendMessageA(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+    SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
   }
   void DropImages() {
     if (!images_) return;
     BUTTON_IMAGELIST none{};
     none.himl = reinterpret_cast<HIMAGELIST>(-1);  // BCCL_NOGLYPH: no picture
-    if (Handle()) SendMessageA(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
+    if (Handle()) SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
     ImageList_Destroy(images_);
     images_ = nullptr;
   }
@@ -113,7 +115,7 @@ class ButtonPeer : public WindowPeer {
 class RadioButtonPeer : public WindowPeer {
  public:
   RadioButtonPeer(Win32Backend& backend, RadioButton& radio) : WindowPeer(backend, radio), radio_(radio) {
-    CreateWindowFor(WC_BUTTONA, WS_TABSTOP | BS_RADIOBUTTON);
+    CreateWindowFor(WC_BUTTONW, WS_TABSTOP | BS_RADIOBUTTON);
     ChangedOwn(Property::Checked);
   }
   void Command(int notification) override {
@@ -123,7 +125,7 @@ class RadioButtonPeer : public WindowPeer {
  protected:
   void ChangedOwn(Property what) override {
     if (what == Property::Checked)
-      SendMessageA(Handle(), BM_SETCHECK, radio_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageW(Handle(), BM_SETCHECK, radio_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
  private:
@@ -133,7 +135,7 @@ class RadioButtonPeer : public WindowPeer {
 class CheckBoxPeer : public WindowPeer {
  public:
   CheckBoxPeer(Win32Backend& backend, CheckBox& box) : WindowPeer(backend, box), box_(box) {
-    CreateWindowFor(WC_BUTTONA, WS_TABSTOP | BS_CHECKBOX);
+    CreateWindowFor(WC_BUTTONW, WS_TABSTOP | BS_CHECKBOX);
     ChangedOwn(Property::Checked);
   }
   void Command(int notification) override {
@@ -142,7 +144,7 @@ class CheckBoxPeer : public WindowPeer {
 
  protected:
   void ChangedOwn(Property what) override {
-    if (what == Property::Checked) SendMessageA(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (what == Property::Checked) SendMessageW(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
  private:
@@ -154,7 +156,7 @@ class CheckBoxPeer : public WindowPeer {
 class ListViewPeer : public WindowPeer {
  public:
   ListViewPeer(Win32Backend& backend, ListView& list) : WindowPeer(backend, list), list_(list) {
-    CreateWindowFor(WC_LISTVIEWA,
+    CreateWindowFor(WC_LISTVIEWW,
                     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
     ApplyAppearance();
   }
@@ -180,7 +182,7 @@ class ListViewPeer : public WindowPeer {
   void Rescaled() override {
     int index = 0;
     for (const ListColumn& column : list_.Columns())
-      SendMessageA(Handle(), LVM_SETCOLUMNWIDTH, index++, Scale(column.Width));
+      SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, index++, Scale(column.Width));
   }
 
  private:
@@ -188,10 +190,10 @@ class ListViewPeer : public WindowPeer {
     DWORD extended = LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | (list_.RowSelect() ? LVS_EX_FULLROWSELECT : 0) |
                      (list_.CheckBoxes() ? LVS_EX_CHECKBOXES : 0);
     syncing_ = true;
-    SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, ~0u, extended);
+    SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, ~0u, extended);
     syncing_ = false;
     if (list_.SystemSmallImages())
-      SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
+      SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
                    reinterpret_cast<LPARAM>(platform::SystemSmallImageList()));
     Sync();  // check boxes switched on start cleared
   }
@@ -201,48 +203,48 @@ class ListViewPeer : public WindowPeer {
     syncing_ = true;
     HWND view = Handle();
     auto columnCount = static_cast<int>(
-        SendMessageA(reinterpret_cast<HWND>(SendMessageA(view, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+        SendMessageW(reinterpret_cast<HWND>(SendMessageW(view, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
     if (columnCount != static_cast<int>(list_.Columns().size())) {
-      while (columnCount > 0) SendMessageA(view, LVM_DELETECOLUMN, --columnCount, 0);
+      while (columnCount > 0) SendMessageW(view, LVM_DELETECOLUMN, --columnCount, 0);
       int index = 0;
       for (const ListColumn& column : list_.Columns()) {
-        LVCOLUMNA entry{};
+        LVCOLUMNW entry{};
         entry.mask = LVCF_TEXT | LVCF_WIDTH;
         entry.cx = Scale(column.Width);
-        std::string caption = column.Caption;
+        std::wstring caption = platform::WideFromUtf8(column.Caption);
         entry.pszText = caption.data();
-        SendMessageA(view, LVM_INSERTCOLUMNA, index++, reinterpret_cast<LPARAM>(&entry));
+        SendMessageW(view, LVM_INSERTCOLUMNW, index++, reinterpret_cast<LPARAM>(&entry));
       }
     }
     const auto& items = list_.Items();
-    auto rows = static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0));
+    auto rows = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
     if (rows > static_cast<int>(items.size())) {
-      SendMessageA(view, LVM_DELETEALLITEMS, 0, 0);
+      SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
       rows = 0;
     }
     for (int i = rows; i < static_cast<int>(items.size()); ++i) InsertRow(i, items[i]);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-      LVITEMA state{};
+      LVITEMW state{};
       state.stateMask = LVIS_STATEIMAGEMASK;
       state.state = INDEXTOSTATEIMAGEMASK(items[i].Checked ? 2 : 1);
-      if (list_.CheckBoxes()) SendMessageA(view, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+      if (list_.CheckBoxes()) SendMessageW(view, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
     }
     syncing_ = false;
   }
   void InsertRow(int index, const ListItem& item) {
-    LVITEMA row{};
+    LVITEMW row{};
     row.mask = LVIF_TEXT | LVIF_IMAGE;
     row.iItem = index;
-    std::string caption = item.Caption;
+    std::wstring caption = platform::WideFromUtf8(item.Caption);
     row.pszText = caption.data();
     row.iImage = item.ImageIndex;
-    SendMessageA(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row));
+    SendMessageW(Handle(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
     for (size_t column = 0; column < item.SubItems.size(); ++column) {
-      LVITEMA sub{};
+      LVITEMW sub{};
       sub.iSubItem = static_cast<int>(column + 1);
-      std::string text = item.SubItems[column];
+      std::wstring text = platform::WideFromUtf8(item.SubItems[column]);
       sub.pszText = text.data();
-      SendMessageA(Handle(), LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
+      SendMessageW(Handle(), LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
     }
   }
 
@@ -254,7 +256,7 @@ class ListViewPeer : public WindowPeer {
 class MemoPeer : public WindowPeer {
  public:
   MemoPeer(Win32Backend& backend, Memo& memo) : WindowPeer(backend, memo), memo_(memo) {
-    CreateWindowFor(WC_EDITA, Style(), WS_EX_CLIENTEDGE);
+    CreateWindowFor(WC_EDITW, Style(), WS_EX_CLIENTEDGE);
     ApplyLines();
   }
   HBRUSH ControlColor(HDC dc) override {
@@ -280,7 +282,7 @@ class MemoPeer : public WindowPeer {
     const auto& lines = memo_.Lines();
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-    SetWindowTextA(Handle(), text.c_str());
+    SetWindowTextW(Handle(), platform::WideFromUtf8(text).c_str());
   }
 
   Memo& memo_;
@@ -290,15 +292,15 @@ class MemoPeer : public WindowPeer {
 class ProgressBarPeer : public WindowPeer {
  public:
   ProgressBarPeer(Win32Backend& backend, ProgressBar& bar) : WindowPeer(backend, bar), bar_(bar) {
-    CreateWindowFor(PROGRESS_CLASSA, 0);
+    CreateWindowFor(PROGRESS_CLASSW, 0);
     ChangedOwn(Property::Progress);
   }
 
  protected:
   void ChangedOwn(Property what) override {
     if (what != Property::Progress) return;
-    SendMessageA(Handle(), PBM_SETRANGE32, bar_.Min(), bar_.Max());
-    SendMessageA(Handle(), PBM_SETPOS, bar_.Position(), 0);
+    SendMessageW(Handle(), PBM_SETRANGE32, bar_.Min(), bar_.Max());
+    SendMessageW(Handle(), PBM_SETPOS, bar_.Position(), 0);
   }
 
  private:
@@ -419,12 +421,12 @@ class FolderEditPeer : public WindowPeer {
  public:
   FolderEditPeer(Win32Backend& backend, FolderEdit& edit) : WindowPeer(backend, edit), edit_(edit) {
     CreateWindowFor(OwnWindowClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-    text_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_EDITA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0,
+    text_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0,
                             0, 0, 0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
-                            GetModuleHandleA(nullptr), nullptr);
-    browse_ = CreateWindowExA(0, WC_BUTTONA, "...", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                            GetModuleHandleW(nullptr), nullptr);
+    browse_ = CreateWindowExW(0, WC_BUTTONW, L"...", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                               Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
-                              GetModuleHandleA(nullptr), nullptr);
+                              GetModuleHandleW(nullptr), nullptr);
     ShareFont();
     Layout();
     ChangedOwn(Property::Text);
@@ -442,7 +444,7 @@ class FolderEditPeer : public WindowPeer {
     if (what == Property::Font) ShareFont();
     if (what == Property::Text && !typing_) {
       updating_ = true;
-      SetWindowTextA(text_, edit_.Text().c_str());
+      SetWindowTextW(text_, platform::WideFromUtf8(edit_.Text()).c_str());
       updating_ = false;
     }
   }
@@ -453,8 +455,7 @@ class FolderEditPeer : public WindowPeer {
   void Paint(HDC dc, const RECT& client) override { PaintParentBackground(dc, client); }
   LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override {
     if (message == WM_COMMAND && reinterpret_cast<HWND>(l) == text_ && HIWORD(w) == EN_CHANGE && !updating_) {
-      char text[MAX_PATH * 2] = "";
-      GetWindowTextA(text_, text, sizeof text);
+      const std::string text = WindowText(text_);
       typing_ = true;
       edit_.SetTextByUser(text);
       typing_ = false;
@@ -470,8 +471,8 @@ class FolderEditPeer : public WindowPeer {
  private:
   // The edit and the button use the font of the control, made anew with it.
   void ShareFont() {
-    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
-    SendMessageA(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    SendMessageW(browse_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
   }
   void Layout() {
     RECT client;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/wide_text.h"
 #include "ui/geometry.h"
 #include "ui/win32/window_peer.h"
 
@@ -12,7 +13,7 @@ namespace ui::win32 {
 namespace {
 
 constexpr int kFirstButtonId = 1000;
-const char kBoxClass[] = "TolvaneBox";
+const wchar_t kBoxClass[] = L"TolvaneBox";
 
 struct BoxState {
   ModalBox* box;
@@ -23,10 +24,8 @@ struct BoxState {
 
 void Finish(BoxState& state, int answer) {
   if (answer >= 0 && state.edit) {
-    char text[1024] = "";
-    GetWindowTextA(state.edit, text, sizeof text);
     try {
-      state.box->input = text;
+      state.box->input = WindowText(state.edit);
     } catch (...) {
       answer = -1;  // no exception crosses Windows' frames: the box counts as closed
     }
@@ -36,7 +35,7 @@ void Finish(BoxState& state, int answer) {
 }
 
 LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (state && message == WM_COMMAND && HIWORD(w) == BN_CLICKED) {
     const int id = LOWORD(w);
     if (id >= kFirstButtonId) Finish(*state, id - kFirstButtonId);
@@ -52,29 +51,29 @@ LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     SetBkColor(reinterpret_cast<HDC>(w), GetSysColor(COLOR_BTNFACE));  // the text's own background too
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   }
-  return DefWindowProcA(window, message, w, l);
+  return DefWindowProcW(window, message, w, l);
 }
 
 void RegisterBoxClass() {
   static bool registered = [] {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = BoxProcedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kBoxClass;
-    return RegisterClassExA(&windowClass) != 0;
+    return RegisterClassExW(&windowClass) != 0;
   }();
   (void)registered;
 }
 
-HWND Child(HWND parent, const char* className, const std::string& text, DWORD style, DWORD exStyle, int id,
+HWND Child(HWND parent, const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle, int id,
            const RECT& r, HFONT font) {
-  HWND child = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-  SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HWND child = CreateWindowExW(exStyle, className, platform::WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                               r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
 }
 
@@ -87,7 +86,7 @@ RECT WorkAreaFor(HWND owner) {
                            : MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(monitor, &info)) SystemParametersInfoA(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  if (!GetMonitorInfoW(monitor, &info)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   return info.rcWork;
 }
 
@@ -103,7 +102,7 @@ int RunModalBox(HWND owner, ModalBox& box) {
   HDC screen = GetDC(nullptr);
   HGDIOBJ oldFont = SelectObject(screen, font);
   RECT text{0, 0, std::max(Scale(300), buttonsWidth), 0};
-  DrawTextA(screen, box.text.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextW(screen, platform::WideFromUtf8(box.text).c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(screen, oldFont);
   ReleaseDC(nullptr, screen);
 
@@ -115,24 +114,25 @@ int RunModalBox(HWND owner, ModalBox& box) {
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const RECT area = WorkAreaFor(owner);
-  HWND window = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, box.caption.c_str(), style,
-                                (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, width,
-                                height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, platform::WideFromUtf8(box.caption).c_str(),
+                      style, (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, width, height,
+                      owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) {
     DeleteObject(font);
     return -1;  // as if closed; the owner was never disabled
   }
   BoxState state{&box};
-  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
 
-  Child(window, WC_STATICA, box.text, SS_NOPREFIX, 0, -1, {margin, margin, margin + inner, margin + text.bottom},
+  Child(window, WC_STATICW, box.text, SS_NOPREFIX, 0, -1, {margin, margin, margin + inner, margin + text.bottom},
         font);
   if (box.withInput)
-    state.edit = Child(window, WC_EDITA, box.input, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 999,
+    state.edit = Child(window, WC_EDITW, box.input, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 999,
                        {margin, editTop, margin + inner, editTop + Scale(21)}, font);
   int left = margin + inner - buttonsWidth;
   for (size_t i = 0; i < box.buttons.size(); ++i, left += buttonWidth + gap)
-    Child(window, WC_BUTTONA, box.buttons[i], WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
+    Child(window, WC_BUTTONW, box.buttons[i], WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
           kFirstButtonId + static_cast<int>(i), {left, buttonsTop, left + buttonWidth, buttonsTop + buttonHeight},
           font);
 
@@ -142,16 +142,16 @@ int RunModalBox(HWND owner, ModalBox& box) {
   SetFocus(state.edit ? state.edit : GetDlgItem(window, kFirstButtonId));
   MSG msg;
   while (!state.done) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got <= 0) {
       // The program is asked to end: the box goes as if closed, and the
       // loop that owns the request hears it.
       if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (IsDialogMessageA(window, &msg)) continue;
+    if (IsDialogMessageW(window, &msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   if (owner) EnableWindow(owner, TRUE);
   DestroyWindow(window);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include "platform/win32/wide_text.h"
 #include "ui/win32/com_pointer.h"
 
 namespace ui::win32 {
@@ -18,10 +19,8 @@ ComPointer<IWICImagingFactory> Factory() {
 
 ComPointer<IWICBitmapDecoder> DecoderForFile(IWICImagingFactory* factory, const std::string& path) {
   ComPointer<IWICBitmapDecoder> decoder;
-  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                     decoder.Receive());
+  factory->CreateDecoderFromFilename(platform::WideFromUtf8(path).c_str(), nullptr, GENERIC_READ,
+                                     WICDecodeMetadataCacheOnDemand, decoder.Receive());
   return decoder;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/win32/wide_text.h"
 #include "ui/form.h"
 #include "ui/picture_headers.h"
 #include "ui/win32/drawing.h"
@@ -24,24 +25,19 @@ HWND DialogOwner() { return GetActiveWindow(); }
 // Alt+letter); true when it took the message.
 bool KeyboardTakes(MSG& msg) {
   HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-  return top && WindowPeer::FromHandle(top) && IsDialogMessageA(top, &msg);
+  return top && WindowPeer::FromHandle(top) && IsDialogMessageW(top, &msg);
 }
 
 void Dispatch(MSG& msg) {
   if (KeyboardTakes(msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 struct BrowseState {
   std::string selected;  // the folder selected in the tree
   std::string chosen;    // a typed name of a folder that does not exist yet, once confirmed
 };
-
-bool FolderExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The folder the text of the browser's edit names: a full path, the name
 // shown for the selected folder, or a name inside the selected folder.
@@ -59,14 +55,14 @@ std::string TypedFolder(const std::string& typed, const std::string& selected) {
 LRESULT CALLBACK BrowseDialogProcedure(HWND dialog, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
   auto* state = reinterpret_cast<BrowseState*>(data);
   if (message == WM_COMMAND && LOWORD(w) == IDOK) try {
-    char text[MAX_PATH] = "";
-    GetWindowTextA(FindWindowExA(dialog, nullptr, WC_EDITA, nullptr), text, sizeof text);
-    const std::string folder = *text ? TypedFolder(text, state->selected) : "";
-    if (!folder.empty() && !FolderExists(folder)) {
+    const std::string typed = WindowText(FindWindowExW(dialog, nullptr, WC_EDITW, nullptr));
+    const std::string folder = typed.empty() ? "" : TypedFolder(typed, state->selected);
+    if (!folder.empty() && !platform::FolderExists(folder)) {
       const std::string question = "The folder " + folder + " does not exist. Create it?";
-      if (MessageBoxA(dialog, question.c_str(), "Select Directory", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      if (MessageBoxW(dialog, platform::WideFromUtf8(question).c_str(), L"Select Directory",
+                      MB_YESNO | MB_ICONQUESTION) == IDYES) {
         state->chosen = folder;
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       }
       return 0;
     }
@@ -80,11 +76,13 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM l, LPARAM data) {
   auto* state = reinterpret_cast<BrowseState*>(data);
   if (message == BFFM_INITIALIZED) {
     SetWindowSubclass(dialog, BrowseDialogProcedure, 1, reinterpret_cast<DWORD_PTR>(state));
-    SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(state->selected.c_str()));
+    const std::wstring selected = platform::WideFromUtf8(state->selected);
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(selected.c_str()));
   } else if (message == BFFM_SELCHANGED) {
-    char path[MAX_PATH] = "";
+    wchar_t path[MAX_PATH] = L"";
     try {
-      if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(l), path)) state->selected = path;
+      if (SHGetPathFromIDListW(reinterpret_cast<LPCITEMIDLIST>(l), path))
+        state->selected = platform::Utf8FromWide(path);
     } catch (...) {
       // no exception crosses the shell's frames; the selection stays as it was
     }
@@ -112,7 +110,7 @@ std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& control) {
 Rect Win32Backend::ScreenArea() {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(StartMonitor(), &info))
+  if (!GetMonitorInfoW(StartMonitor(), &info))
     info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   const RECT& area = info.rcMonitor;
   return {Unscale(area.left), Unscale(area.top), Unscale(area.right - area.left), Unscale(area.bottom - area.top)};
@@ -124,7 +122,7 @@ Size Win32Backend::MeasureText(const Font& font, const std::string& text, int wr
   HGDIOBJ old = SelectObject(screen, handle);
   RECT extent{0, 0, wrapWidth > 0 ? Scale(wrapWidth) : 0, 0};
   UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : 0);
-  DrawTextA(screen, text.empty() ? " " : text.c_str(), -1, &extent, format);
+  DrawTextW(screen, text.empty() ? L" " : platform::WideFromUtf8(text).c_str(), -1, &extent, format);
   SelectObject(screen, old);
   DeleteObject(handle);
   ReleaseDC(nullptr, screen);
@@ -157,7 +155,7 @@ void Win32Backend::ThrowKeptException() {
 void Win32Backend::ProcessMessages() {
   ThrowKeptException();  // caught in a modal loop of Windows meanwhile
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that owns it
       return;
@@ -174,7 +172,7 @@ void Win32Backend::RunMessageLoop(Application& application) {
     // Waits at most a little while, so that a termination asked for outside
     // any message is seen.
     if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT) == WAIT_TIMEOUT) continue;
-    while (!application.Finished() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (!application.Finished() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return;
       Dispatch(msg);
       ThrowKeptException();
@@ -183,7 +181,7 @@ void Win32Backend::RunMessageLoop(Application& application) {
 }
 
 void Win32Backend::ShowMessage(const std::string& text) {
-  MessageBoxA(DialogOwner(), text.c_str(), title_.c_str(), MB_OK);
+  MessageBoxW(DialogOwner(), platform::WideFromUtf8(text).c_str(), platform::WideFromUtf8(title_).c_str(), MB_OK);
 }
 
 YesNoAllAnswer Win32Backend::AskYesNoAll(const std::string& text) {
@@ -197,7 +195,8 @@ YesNoAllAnswer Win32Backend::AskYesNoAll(const std::string& text) {
 }
 
 bool Win32Backend::AskRetry(const std::string& text) {
-  return MessageBoxA(DialogOwner(), text.c_str(), title_.c_str(), MB_OKCANCEL | MB_ICONERROR) == IDOK;
+  return MessageBoxW(DialogOwner(), platform::WideFromUtf8(text).c_str(), platform::WideFromUtf8(title_).c_str(),
+                     MB_OKCANCEL | MB_ICONERROR) == IDOK;
 }
 
 bool Win32Backend::InputText(const std::string& caption, const std::string& prompt, std::string& text) {
@@ -209,23 +208,24 @@ bool Win32Backend::InputText(const std::string& caption, const std::string& prom
 
 bool Win32Backend::BrowseForFolder(const std::string& title, std::string& folder) {
   BrowseState state{folder, ""};
-  BROWSEINFOA info{};
+  BROWSEINFOW info{};
   info.hwndOwner = DialogOwner();
-  info.lpszTitle = title.c_str();
+  const std::wstring wideTitle = platform::WideFromUtf8(title);
+  info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON | BIF_EDITBOX;
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&state);
-  LPITEMIDLIST picked = SHBrowseForFolderA(&info);
+  LPITEMIDLIST picked = SHBrowseForFolderW(&info);
   if (!state.chosen.empty()) {
     if (picked) CoTaskMemFree(picked);
     folder = state.chosen;
     return true;
   }
   if (!picked) return false;
-  char path[MAX_PATH] = "";
-  const bool ok = SHGetPathFromIDListA(picked, path);
+  wchar_t path[MAX_PATH] = L"";
+  const bool ok = SHGetPathFromIDListW(picked, path);
   CoTaskMemFree(picked);
-  if (ok) folder = path;
+  if (ok) folder = platform::Utf8FromWide(path);
   return ok;
 }
 

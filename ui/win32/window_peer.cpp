@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
 #include "ui/win32/win32_backend.h"
 
 namespace ui::win32 {
 namespace {
 
-const char kPeerProperty[] = "TolvanePeer";
-const char kNameProperty[] = "TolvaneName";  // a global atom: drivers read it from outside
+const wchar_t kPeerProperty[] = L"TolvanePeer";
+const wchar_t kNameProperty[] = L"TolvaneName";  // a global atom: drivers read it from outside
 
 int SystemDpi() {
   HDC screen = GetDC(nullptr);
@@ -27,13 +28,14 @@ int currentDpi = 0;  // 0: not known yet, the system's
 // loaded anyway, so that it still starts where they are missing.
 template <class Function>
 Function User32Function(const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 // One tooltip window shows the hints of every control.
 HWND HintWindow() {
-  static HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                        0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  static HWND tooltip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   return tooltip;
 }
 
@@ -78,7 +80,7 @@ COLORREF ColorRef(TColor color) {
 }
 
 HFONT CreateScaledFont(const Font& font) {
-  LOGFONTA face{};
+  LOGFONTW face{};
   // as Windows takes it: negative the character height, positive the cell height
   face.lfHeight = font.Height < 0 ? -Scale(-font.Height) : Scale(font.Height);
   face.lfWeight = font.Style & kFontBold ? FW_BOLD : FW_NORMAL;
@@ -87,8 +89,8 @@ HFONT CreateScaledFont(const Font& font) {
   face.lfStrikeOut = (font.Style & kFontStrikeOut) != 0;
   face.lfCharSet = DEFAULT_CHARSET;
   face.lfQuality = DEFAULT_QUALITY;
-  lstrcpynA(face.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-  return CreateFontIndirectA(&face);
+  lstrcpynW(face.lfFaceName, platform::WideFromUtf8(font.Name).c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&face);
 }
 
 HBRUSH Brush::Get(COLORREF colour) {
@@ -105,18 +107,18 @@ void Brush::Reset() {
   brush_ = nullptr;
 }
 
-const char* OwnWindowClass() {
-  static const char* name = [] {
-    WNDCLASSEXA windowClass{};
+const wchar_t* OwnWindowClass() {
+  static const wchar_t* name = [] {
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = DefWindowProcA;  // each window binds its peer's procedure on creation
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconA(windowClass.hInstance, "PROGRAM_ICON");
-    windowClass.lpszClassName = "TolvaneWindow";
-    RegisterClassExA(&windowClass);
-    return "TolvaneWindow";
+    windowClass.lpfnWndProc = DefWindowProcW;  // each window binds its peer's procedure on creation
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, L"PROGRAM_ICON");
+    windowClass.lpszClassName = L"TolvaneWindow";
+    RegisterClassExW(&windowClass);
+    return L"TolvaneWindow";
   }();
   return name;
 }
@@ -135,11 +137,11 @@ WindowPeer::~WindowPeer() {
 
 void WindowPeer::DestroyOwnWindow() {
   if (!window_) return;
-  RemovePropA(window_, kPeerProperty);  // no message reaches this object from here on
-  if (auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropA(window_, kNameProperty))))
+  RemovePropW(window_, kPeerProperty);  // no message reaches this object from here on
+  if (auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(window_, kNameProperty))))
     GlobalDeleteAtom(atom);
-  if (GetWindowLongPtrA(window_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&WindowProcedure))
-    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+  if (GetWindowLongPtrW(window_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&WindowProcedure))
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
   DestroyWindow(window_);
   window_ = nullptr;
   nameBound_ = false;
@@ -153,10 +155,10 @@ void WindowPeer::RecreateWindow(DWORD style) {
 }
 
 WindowPeer* WindowPeer::FromHandle(HWND window) {
-  return static_cast<WindowPeer*>(GetPropA(window, kPeerProperty));
+  return static_cast<WindowPeer*>(GetPropW(window, kPeerProperty));
 }
 
-void WindowPeer::CreateWindowFor(const char* className, DWORD style, DWORD exStyle) {
+void WindowPeer::CreateWindowFor(const wchar_t* className, DWORD style, DWORD exStyle) {
   className_ = className;
   exStyle_ = exStyle;
   Control* parent = control_.Parent();
@@ -165,14 +167,15 @@ void WindowPeer::CreateWindowFor(const char* className, DWORD style, DWORD exSty
   if (parentWindow) style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (control_.Visible()) style |= WS_VISIBLE;
   if (!control_.Enabled()) style |= WS_DISABLED;
-  const bool own = lstrcmpA(className, OwnWindowClass()) == 0;
+  const bool own = lstrcmpW(className, OwnWindowClass()) == 0;
   HMENU id = parentWindow ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   const Rect& r = control_.Bounds();
-  window_ = CreateWindowExA(exStyle, className, control_.Caption().c_str(), style, Scale(r.Left), Scale(r.Top),
-                            Scale(r.Width), Scale(r.Height), parentWindow, id, GetModuleHandleA(nullptr), nullptr);
+  window_ = CreateWindowExW(exStyle, className, platform::WideFromUtf8(control_.Caption()).c_str(), style,
+                            Scale(r.Left), Scale(r.Top), Scale(r.Width), Scale(r.Height), parentWindow, id,
+                            GetModuleHandleW(nullptr), nullptr);
   if (!window_) return;
-  SetPropA(window_, kPeerProperty, this);
-  if (own) SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+  SetPropW(window_, kPeerProperty, this);
+  if (own) SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
   ApplyFont();
   if (parentWindow) {
     StackBelowSiblings();
@@ -197,8 +200,8 @@ void WindowPeer::StackBelowSiblings() {
 // given after the control is made.
 void WindowPeer::BindName() {
   if (nameBound_ || control_.Name().empty()) return;
-  SetPropA(window_, kNameProperty,
-           reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(control_.Name().c_str()))));
+  const ATOM name = GlobalAddAtomW(platform::WideFromUtf8(control_.Name()).c_str());
+  SetPropW(window_, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(name)));
   nameBound_ = true;
 }
 
@@ -211,7 +214,7 @@ void WindowPeer::Changed(Property what) {
     case Property::Visible: ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
     case Property::Enabled: EnableWindow(window_, control_.Enabled()); break;
     case Property::Caption:
-      SetWindowTextA(window_, control_.Caption().c_str());
+      SetWindowTextW(window_, platform::WideFromUtf8(control_.Caption()).c_str());
       InvalidateRect(window_, nullptr, FALSE);
       break;
     case Property::Font:
@@ -245,8 +248,8 @@ void WindowPeer::ApplyBounds() {
   const Rect& r = control_.Bounds();
   RECT place{Scale(r.Left), Scale(r.Top), Scale(r.Right()), Scale(r.Bottom())};
   if (!GetParent(window_)) {
-    AdjustFrame(place, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)),
-                static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+    AdjustFrame(place, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
   }
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -256,20 +259,26 @@ void WindowPeer::ApplyBounds() {
 void WindowPeer::ApplyFont() {
   HFONT old = font_;
   font_ = CreateScaledFont(control_.GetFont());
-  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (old) DeleteObject(old);
 }
 
 void SetWindowHint(HWND window, const std::string& hint) {
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V1_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(window) ? GetParent(window) : window;
   tool.uId = reinterpret_cast<UINT_PTR>(window);
-  std::string text = hint;
+  std::wstring text = platform::WideFromUtf8(hint);
   tool.lpszText = text.data();
-  SendMessageA(HintWindow(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  if (!text.empty()) SendMessageA(HintWindow(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(HintWindow(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (!text.empty()) SendMessageW(HintWindow(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return platform::Utf8FromWide(text);
 }
 
 void SetAccessibleName(HWND window, const std::string& name) {
@@ -284,9 +293,7 @@ void SetAccessibleName(HWND window, const std::string& name) {
   if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
                               reinterpret_cast<void**>(&services))))
     return;
-  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, kNameProperty, wide.c_str());
+  services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, kNameProperty, platform::WideFromUtf8(name).c_str());
   services->Release();
 }
 
@@ -361,14 +368,14 @@ LRESULT WindowPeer::HandleMessage(UINT message, WPARAM w, LPARAM l) {
       break;
     default: break;
   }
-  return DefWindowProcA(window_, message, w, l);
+  return DefWindowProcW(window_, message, w, l);
 }
 
 // No exception may cross Windows' own frames: it is kept and thrown again
 // where our message loop dispatched the message.
 LRESULT CALLBACK WindowPeer::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   WindowPeer* peer = FromHandle(window);
-  if (!peer) return DefWindowProcA(window, message, w, l);
+  if (!peer) return DefWindowProcW(window, message, w, l);
   try {
     return peer->HandleMessage(message, w, l);
   } catch (...) {

@@ -82,7 +82,7 @@ class WindowPeer : public Peer {
 
  protected:
   // Makes the window. A control without a parent becomes a top-level window.
-  void CreateWindowFor(const char* className, DWORD style, DWORD exStyle = 0);
+  void CreateWindowFor(const wchar_t* className, DWORD style, DWORD exStyle = 0);
   // Makes the window again with another style (for styles a window cannot change).
   void RecreateWindow(DWORD style);
   // Messages of windows of our own class.
@@ -107,7 +107,7 @@ class WindowPeer : public Peer {
   void BindName();
 
   Win32Backend& backend_;
-  const char* className_ = nullptr;
+  const wchar_t* className_ = nullptr;
   DWORD exStyle_ = 0;
   Control& control_;
   HWND window_ = nullptr;
@@ -121,8 +121,10 @@ void SetWindowHint(HWND window, const std::string& hint);
 // Tells screen readers the name of window, whose window text is its
 // content (an edit, a list) or says little (a "..." button).
 void SetAccessibleName(HWND window, const std::string& name);
+// The text of window (an edit's content), whatever its length.
+std::string WindowText(HWND window);
 // Our window class, registered on first use.
-const char* OwnWindowClass();
+const wchar_t* OwnWindowClass();
 // A control id no two children share (100 up, clear of IDOK and IDCANCEL).
 int NextControlId();
 
