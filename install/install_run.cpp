@@ -288,7 +288,7 @@ class InstallRun {
       }
     }
     for (const char* name : kSetupFiles) {
-      journal_.PlaceFile(state_.ExtractDir + name, protectedFolder_ + name, FileSource::Copy);
+      journal_.PlaceFile(state_.ExtractDir + name, protectedFolder_ + name, FileSource::Move);  // the last use
       screen_.LogAction("Installed " + protectedFolder_ + name);
     }
   }

@@ -76,6 +76,7 @@ class SetupMachine {
       platform::RemoveFile(file);
     }
     for (const auto& folder : folders_) platform::RemoveTree(folder);
+    platform::RemoveTree(install::ProtectedCopiesFolder());  // no test machine keeps another's protected copies
     for (const auto& [root, key] : keys_) platform::DeleteRegistryKey(root, key);
   }
 
@@ -130,9 +131,9 @@ class SetupMachine {
 };
 
 // Loads the setup in machine's ExtractDir, ticks the rows its "Desktop"
-// entries mark with "X", arranges for the installation folder with its
-// protected copy, the program folders and the Uninstall entry to go at the
-// end, and installs. Returns the title.
+// entries mark with "X", arranges for the installation folder, the program
+// folders and the Uninstall entry to go at the end, and installs. Returns
+// the title.
 inline std::string InstallSetup(SetupMachine& machine, setup::TSetupState& state, RecordingInstallScreen& screen) {
   screen.title = machine.Load(state);
   for (int i = 0; i < state.DesktopEntries.Count(); ++i) {
@@ -141,7 +142,6 @@ inline std::string InstallSetup(SetupMachine& machine, setup::TSetupState& state
       if (fields[2 + place] == "X") screen.checkedRows.insert(3 * i + place);
   }
   machine.RemoveAtEnd(setup::WithTrailingBackslash(state.MainDirText));
-  machine.RemoveAtEnd(install::ProtectedCopyFolder(state.MainDirText));
   machine.RemoveKeyAtEnd(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(screen.title));
   install::RunInstallation(state, screen);
   return screen.title;
