@@ -221,7 +221,7 @@ class InstallRun {
     screen_.LogAction("Takes over the installation recorded in " + source.logPath +
                       (earlier.log.title.empty() ? "" : " (" + earlier.log.title + ")"));
     if (source.trust == LogTrust::kProtectedCopy && source.folderLogDiffers)
-      screen_.LogFailure("The log in the installation folder was changed; its protected copy is used");
+      screen_.LogAction("The log in the installation folder was changed; its protected copy is used");
     for (const std::string& line : earlier.skipped) screen_.LogAction(line);
     for (const std::string& wildcard : ownership_.CarryForward(earlier.log, installFolder_, machine_))
       screen_.LogAction("Skipped " + wildcard + ": a wildcard outside the installation folder");

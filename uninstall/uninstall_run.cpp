@@ -89,7 +89,8 @@ class UninstallRun {
     if (source_.trust == install::LogTrust::kProtectedCopy) {
       screen_.LogAction("Reads the protected copy of the log, " + source_.logPath);
       if (source_.folderLogDiffers) {
-        screen_.LogFailure("The log in " + installFolder_ + " is missing or was changed; its protected copy is used");
+        // Not a failure: the protected copy still says what goes.
+        screen_.LogAction("The log in " + installFolder_ + " is missing or was changed; its protected copy is used");
         Status(kChangedLogMessage);
       }
     } else if (source_.trust == install::LogTrust::kUnprotected) {

@@ -129,6 +129,7 @@ TEST(ProtectedCopy, AnEditedFolderLogReachesNothingOutsideTheInstallation) {
       }));
     } else {
       EXPECT_EQ(screen.statusLines.back(), "The installation's log was changed: its protected copy was used");
+      EXPECT_TRUE(screen.loggedFailures.empty()) << "the protected copy did the whole uninstall";
     }
   }
 }
