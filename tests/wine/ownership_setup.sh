@@ -187,15 +187,14 @@ timeout 120 "$wineserver" -w
   fail "the failed run through the wizard changed the machine"
 
 uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/full-uninstall.log")"
-# The setup program that started the uninstall still runs while its private
-# copy, on C:, removes the installation: it cannot be moved off D:, so it and
-# its folder go at the restart, as the log says.
-for gone in 'D:\Owned Test\setup.exe' 'D:\Owned Test\'; do
-  grep -qxF "Deleted at restart: $gone" <(tr -d '\r' <"$out/full-uninstall.log" | cut -d' ' -f2-) ||
-    fail "the uninstall log does not say that $gone goes at the restart"
-done
-[[ "$(cd "$full_disk" && find . -mindepth 1)" == $'./Owned Test\n./Owned Test/setup.exe' ]] ||
-  fail "version 1's uninstall left on D: $(ls -AR "$full_disk")"
-rm -r "$full_disk/Owned Test"
+# D: lies where users may write, so the entry starts the protected copy on
+# C:: the folder on D: goes whole, and the protected setup program, parked
+# in the private copy's folder, at the restart, as the log says.
+uninstall_lines="$(tr -d '\r' <"$out/full-uninstall.log" | cut -d' ' -f2-)"
+grep -qxF 'Removed folder D:\Owned Test\' <<<"$uninstall_lines" ||
+  fail "the uninstall log does not say that D:\\Owned Test\\ was removed"
+grep -qE '^Deleted at restart: C:\\.*\\installed-setup\.exe$' <<<"$uninstall_lines" ||
+  fail "the uninstall log does not say that the protected setup program goes at the restart"
+[[ -z "$(cd "$full_disk" && find . -mindepth 1)" ]] || fail "version 1's uninstall left on D: $(ls -AR "$full_disk")"
 echo "The failure page pictured; version 1 uninstalled from D: to nothing"
 echo "Ownership setup passed; logs and the picture in $out"
