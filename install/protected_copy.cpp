@@ -4,7 +4,9 @@
 #include "app/command_lines.h"
 #include "install/machine_folders.h"
 #include "install/ownership.h"
+#include "platform/exception.h"
 #include "platform/files.h"
+#include "platform/known_folders.h"
 #include "platform/sha256.h"
 #include "platform/string_list.h"
 
@@ -39,7 +41,11 @@ UninstallLogSource ByLocation(const std::string& installFolder) {
 
 }  // namespace
 
-std::string ProtectedCopiesFolder() { return platform::CommonDataFolder() + kProtectedCopiesName + "\\"; }
+std::string ProtectedCopiesFolder() {
+  const auto data = platform::KnownFolderPath(platform::KnownFolder::kProgramData);
+  if (!data) throw platform::Exception("Windows names no folder for the machine's data");
+  return setup::WithTrailingBackslash(*data) + kProtectedCopiesName + "\\";
+}
 
 std::string ProtectedCopyFolder(const std::string& installFolder) {
   const std::string name = UpperCaseAscii(FullFolder(installFolder));

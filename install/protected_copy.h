@@ -17,7 +17,8 @@ namespace install {
 constexpr const char* kProtectedCopiesName = "Tolvane Setup";
 
 // The folder that holds every installation's protected copy: the machine's
-// data folder (platform::CommonDataFolder) + "Tolvane Setup\".
+// data folder (C:\ProgramData) + "Tolvane Setup\". Throws platform::Exception
+// when Windows names no such folder.
 std::string ProtectedCopiesFolder();
 
 // The protected copy's folder of the installation in installFolder (full,

@@ -115,10 +115,6 @@ bool CreateAdministratorsFolder(const std::string& path);
 bool OnlyAdministratorsMayChange(const std::string& path);
 // The DACL of CreateAdministratorsFolder in SDDL form.
 std::string AdministratorsAccessRules();
-// The folder for data that belongs to the machine, not to a user
-// (CSIDL_COMMON_APPDATA, such as C:\ProgramData\), ending in "\"; empty when
-// the system cannot tell. Emulated: ProgramData on the Windows folder's drive.
-std::string CommonDataFolder();
 // The string form of the current user's SID (S-1-5-...). Emulated: wine's
 // user, S-1-5-21-0-0-0-1000.
 std::string CurrentUserSid();

@@ -1,5 +1,5 @@
 // The folders the shell keeps links in, for this user and for every user of
-// the machine, as Windows names them today (SHGetKnownFolderPath), not from
+// the machine, and the machine's own data folder, as Windows names them today (SHGetKnownFolderPath), not from
 // the "Shell Folders" values it keeps only for old programs.
 #pragma once
 
@@ -16,6 +16,7 @@ enum class KnownFolder {
   kPublicDesktop,    // the Desktop every user sees
   kCommonPrograms,   // the Programs every user sees
   kCommonStartMenu,  // the Start Menu every user sees
+  kProgramData,      // data of the machine, not of a user (C:\ProgramData)
 };
 
 // The folder's full path, without a trailing backslash unless it is a drive
@@ -28,7 +29,8 @@ enum class KnownFolder {
 // the user that sandbox.h names ("user" by default):
 //   X:\users\USER\Desktop, X:\users\USER\AppData\Roaming\Microsoft\Windows\Start Menu
 //   (and its Programs), X:\users\USER\AppData\Roaming\Microsoft\Internet Explorer\Quick Launch,
-//   X:\users\Public\Desktop, X:\ProgramData\Microsoft\Windows\Start Menu (and its Programs).
+//   X:\users\Public\Desktop, X:\ProgramData\Microsoft\Windows\Start Menu (and its Programs),
+//   X:\ProgramData.
 std::optional<std::string> KnownFolderPath(KnownFolder folder);
 
 }  // namespace platform

@@ -9,7 +9,8 @@ std::optional<std::string> KnownFolderPath(KnownFolder folder) {
   const std::string users = emulated::Sandbox().windowsFolder.substr(0, 3) + "users\\";
   const std::string profile = users + emulated::Sandbox().userName + "\\";
   const std::string roaming = profile + "AppData\\Roaming\\Microsoft\\";
-  const std::string commonStartMenu = users.substr(0, 3) + "ProgramData\\Microsoft\\Windows\\Start Menu";
+  const std::string programData = users.substr(0, 3) + "ProgramData";
+  const std::string commonStartMenu = programData + "\\Microsoft\\Windows\\Start Menu";
   switch (folder) {
     case KnownFolder::kDesktop: return profile + "Desktop";
     case KnownFolder::kPrograms: return roaming + "Windows\\Start Menu\\Programs";
@@ -18,6 +19,7 @@ std::optional<std::string> KnownFolderPath(KnownFolder folder) {
     case KnownFolder::kPublicDesktop: return users + "Public\\Desktop";
     case KnownFolder::kCommonPrograms: return commonStartMenu + "\\Programs";
     case KnownFolder::kCommonStartMenu: return commonStartMenu;
+    case KnownFolder::kProgramData: return programData;
   }
   return std::nullopt;
 }

@@ -49,8 +49,6 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
          ReadAccessRules(path) == AdministratorsAccessRules();
 }
 
-std::string CommonDataFolder() { return VolumeRoot(WindowsFolder()) + "ProgramData\\"; }
-
 std::string ReadAccessRules(const std::string& path) {
   auto host = emulated::HostPath(path);
   char rules[512];

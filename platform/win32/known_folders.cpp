@@ -23,6 +23,7 @@ const KNOWNFOLDERID& FolderId(KnownFolder folder) {
     case KnownFolder::kPublicDesktop: return FOLDERID_PublicDesktop;
     case KnownFolder::kCommonPrograms: return FOLDERID_CommonPrograms;
     case KnownFolder::kCommonStartMenu: return FOLDERID_CommonStartMenu;
+    case KnownFolder::kProgramData: return FOLDERID_ProgramData;
   }
   return FOLDERID_Desktop;
 }

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
-#include <shlobj.h>
 
 #include <vector>
 
@@ -111,13 +110,6 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
   const bool trusted = OnlyTrustedMayChange(owner, dacl);
   LocalFree(descriptor);
   return trusted;
-}
-
-std::string CommonDataFolder() {
-  wchar_t folder[MAX_PATH];
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return "";
-  std::string path = Utf8FromWide(folder);
-  return path.empty() || path.back() == '\\' ? path : path + "\\";
 }
 
 std::string ReadAccessRules(const std::string& path) {

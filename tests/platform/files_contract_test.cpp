@@ -492,13 +492,6 @@ TEST_F(FilesContract, AnAdministratorsFolderIsAlwaysNewAndOnlyAdministratorsMayC
   EXPECT_FALSE(platform::OnlyAdministratorsMayChange(At("link")));
 }
 
-TEST(CommonDataFolder, IsAnAbsoluteFolderEndingInABackslash) {
-  const std::string folder = platform::CommonDataFolder();
-  ASSERT_GE(folder.size(), 4u);
-  EXPECT_EQ(folder.substr(1, 2), ":\\");
-  EXPECT_EQ(folder.back(), '\\');
-}
-
 TEST(AdministratorsAccessRules, GiveFullControlToSystemAndTheAdministratorsOnlyAndInheritNothing) {
   EXPECT_EQ(platform::AdministratorsAccessRules(), "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
 }

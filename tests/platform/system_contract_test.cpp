@@ -145,7 +145,7 @@ TEST(KnownFolderContract, BothScopesHaveTheirOwnFolders) {
   std::map<KnownFolder, std::string> paths;
   for (KnownFolder folder : {KnownFolder::kDesktop, KnownFolder::kPrograms, KnownFolder::kStartMenu,
                              KnownFolder::kQuickLaunch, KnownFolder::kPublicDesktop, KnownFolder::kCommonPrograms,
-                             KnownFolder::kCommonStartMenu}) {
+                             KnownFolder::kCommonStartMenu, KnownFolder::kProgramData}) {
     const std::string path = platform::KnownFolderPath(folder).value_or("");
     SCOPED_TRACE(path);
     ASSERT_GT(path.size(), 3u);
@@ -159,6 +159,7 @@ TEST(KnownFolderContract, BothScopesHaveTheirOwnFolders) {
   EXPECT_TRUE(platform::SameTextAscii(paths[KnownFolder::kPrograms], paths[KnownFolder::kStartMenu] + "\\Programs"));
   EXPECT_TRUE(
       platform::SameTextAscii(paths[KnownFolder::kCommonPrograms], paths[KnownFolder::kCommonStartMenu] + "\\Programs"));
+  EXPECT_TRUE(platform::IsInFolder(paths[KnownFolder::kCommonStartMenu], paths[KnownFolder::kProgramData] + "\\"));
   const std::string startMenu = "\\Windows\\Start Menu";
   const std::string& userStartMenu = paths[KnownFolder::kStartMenu];
   ASSERT_GT(userStartMenu.size(), startMenu.size());

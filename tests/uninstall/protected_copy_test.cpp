@@ -11,6 +11,7 @@
 #include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
+#include "platform/known_folders.h"
 #include "platform/registry.h"
 #include "tests/support/setup_machine.h"
 #include "uninstall/uninstall_run.h"
@@ -141,7 +142,8 @@ TEST(ProtectedCopy, TheEntryStartsTheProtectedSetupProgramWhereUsersMayWrite) {
   const std::string title = InstallIntoDriveRoot(machine, state, "Entry " + u);
   const std::string folder = state.MainDirText;
   const std::string copy = install::ProtectedCopyFolder(folder);
-  EXPECT_EQ(copy.rfind(platform::CommonDataFolder() + "Tolvane Setup\\", 0), 0u) << copy;
+  EXPECT_EQ(copy.rfind(*platform::KnownFolderPath(platform::KnownFolder::kProgramData) + "\\Tolvane Setup\\", 0), 0u)
+      << copy;
   EXPECT_TRUE(platform::OnlyAdministratorsMayChange(copy));
   const platform::RegistryKey entry =
       platform::RegistryKey::Open(RegistryRoot::LocalMachine, install::UninstallKeyPath(title));
