@@ -122,11 +122,13 @@ void WritePayload(const std::filesystem::path& payload, int files, size_t fileSi
   std::ofstream(payload / "setup.exe", std::ios::binary) << "MZ";
 }
 
-// The setup as the wizard holds it when it enters the install page.
-setup::TSetupState LoadedSetup() {
+// The setup as the wizard holds it when it enters the install page, to be
+// installed into installFolder.
+setup::TSetupState LoadedSetup(const std::string& installFolder) {
   setup::TSetupState state;
   state.ExtractDir = kPayload;
   config::LoadSetupConfig(kPayload, state, setup::GetWindowsDir());
+  state.MainDirText = installFolder;
   return state;
 }
 
@@ -172,6 +174,14 @@ struct Figures {
   }
 };
 
+// The wall time of an install run into installFolder, the setup loaded
+// before it; its processor time goes to *processor.
+double TimedInstall(const std::string& installFolder, double* processor) {
+  setup::TSetupState state = LoadedSetup(installFolder);
+  QuietInstallScreen screen;
+  return SecondsFor([&] { install::RunInstallation(state, screen); }, processor);
+}
+
 // The install run into installFolder (on drive C: or D:) against a plain
 // copy there; the payload lies on C:.
 Figures InstallAgainstCopy(const std::string& installFolder, const std::filesystem::path& installHost,
@@ -179,11 +189,8 @@ Figures InstallAgainstCopy(const std::string& installFolder, const std::filesyst
                            int rounds) {
   Figures figures;
   const auto installRound = [&] {
-    setup::TSetupState state = LoadedSetup();
-    state.MainDirText = installFolder;
-    QuietInstallScreen screen;
     double processor = 0;
-    const double seconds = SecondsFor([&] { install::RunInstallation(state, screen); }, &processor);
+    const double seconds = TimedInstall(installFolder, &processor);
     figures.Run(seconds, processor);
     RefillPayload(installFolder, files);
     Forget(installHost);
@@ -208,48 +215,32 @@ Figures InstallAgainstCopy(const std::string& installFolder, const std::filesyst
   return figures;
 }
 
-// The rollback of a run that fails at 90% of its changes (on the volume of
-// the payload), against the whole run.
+// The rollback of a run that fails at 90% of its files (on the volume of the
+// payload), where a folder stands in the way of a file, against the whole
+// run. (A single change refused is no sure failure: a move refused is made
+// another way.)
 Figures RollbackAgainstRun(const std::string& installFolder, const std::filesystem::path& installHost, int files,
                            int rounds) {
   Figures figures;
-  uint64_t changes = 0;
+  const int blocked = files * 9 / 10;
   for (int round = 0; round < rounds; ++round) {
-    setup::TSetupState state = LoadedSetup();
-    state.MainDirText = installFolder;
-    QuietInstallScreen screen;
-    platform::emulated::FailChange(0);
     double processor = 0;
-    const double seconds = SecondsFor([&] { install::RunInstallation(state, screen); }, &processor);
+    const double seconds = TimedInstall(installFolder, &processor);
     figures.Plain(seconds, processor);
-    changes = platform::emulated::ChangesCounted();
     RefillPayload(installFolder, files);
     Forget(installHost);
-  }
-  // A change that fails but is overcome (a move that falls back to a copy)
-  // ends no run: then the next one fails.
-  for (int round = 0; round < rounds; ++round) {
-    for (uint64_t failing = changes * 9 / 10; failing <= changes; ++failing) {
-      setup::TSetupState state = LoadedSetup();
-      state.MainDirText = installFolder;
-      QuietInstallScreen screen;
-      platform::emulated::FailChange(failing);
-      bool failed = false;
-      try {
-        install::RunInstallation(state, screen);
-      } catch (const install::EInstallFailed&) {
-        failed = true;
-      }
-      const auto end = Clock::now();
-      platform::emulated::FailChange(0);
-      if (failed) {
-        figures.Run(Seconds(*screen.failedAt, end), ProcessorSeconds() - screen.failedProcessor);
-        Forget(installHost);
-        break;
-      }
-      RefillPayload(installFolder, files);
-      Forget(installHost);
+
+    platform::CreateFolderChain(installFolder + FolderPath(blocked) + FileName(blocked));
+    setup::TSetupState failing = LoadedSetup(installFolder);
+    QuietInstallScreen failingScreen;
+    try {
+      install::RunInstallation(failing, failingScreen);
+      std::fprintf(stderr, "the run did not fail at file %d\n", blocked);
+      std::exit(1);
+    } catch (const install::EInstallFailed&) {
     }
+    figures.Run(Seconds(*failingScreen.failedAt, Clock::now()), ProcessorSeconds() - failingScreen.failedProcessor);
+    Forget(installHost);
   }
   return figures;
 }
@@ -264,8 +255,7 @@ Figures UninstallAgainstDelete(const std::string& installFolder, const std::file
     double processor = 0;
     const double deleting = SecondsFor([&] { PlainDelete(installFolder, files); }, &processor);
     figures.Plain(deleting, processor);
-    setup::TSetupState state = LoadedSetup();
-    state.MainDirText = installFolder;
+    setup::TSetupState state = LoadedSetup(installFolder);
     QuietInstallScreen installScreen;
     install::RunInstallation(state, installScreen);
     QuietUninstallScreen screen;

@@ -102,6 +102,7 @@ Placement InstallJournal::Place(const std::string& target, Write write) {
 }
 
 Placement InstallJournal::PlaceFile(const std::string& source, const std::string& target, FileSource how) {
+  if (how == FileSource::Move && MoveInto(source, target)) return Placement::Placed;
   return Place(target, [&](FilePlaced& record) {
     if (how == FileSource::Move && platform::RenameFile(source, record.temp)) {
       record.movedFrom = source;
@@ -133,6 +134,22 @@ Placement InstallJournal::PlaceLink(const platform::ShellLink& link, const std::
   });
 }
 
+// A move onto a name not taken is whole at once, so it needs no temporary
+// name; it never replaces a file, so a destination that is there (or came
+// meanwhile) makes it fail and leaves it to the way through a fresh name.
+bool InstallJournal::MoveInto(const std::string& source, const std::string& target) {
+  FilePlaced record;
+  record.target = target;
+  record.movedFrom = source;
+  records_.push_back(std::move(record));
+  if (platform::RenameFile(source, target)) {
+    std::get<FilePlaced>(records_.back()).placed = true;
+    return true;
+  }
+  records_.pop_back();
+  return false;
+}
+
 // Before a placement fails, nothing of it is left and the earlier file is
 // back, so that a caller may also go on without the file.
 void InstallJournal::GiveUp(FilePlaced& record) {
@@ -140,34 +157,39 @@ void InstallJournal::GiveUp(FilePlaced& record) {
   if (TakeAway(record.temp, record.movedFrom)) record.temp.clear();
 }
 
+// The rename never replaces a file, so it is tried first: most destinations
+// are new, and only one that is there is looked at.
 Placement InstallJournal::MoveOver(FilePlaced& record) {
+  if (platform::RenameFile(record.temp, record.target)) return Placed(record);
   const uint32_t attributes = platform::ReadAttributes(record.target);
-  if (attributes != platform::kInvalidAttributes) {
-    if (attributes & platform::kAttrDirectory) {
-      GiveUp(record);
-      throw platform::EFCreateError(record.target);
-    }
-    if (attributes & platform::kAttrReadOnly) {
-      // Someone protected this file; it stays, and nothing of the new one.
-      if (!TakeAway(record.temp, record.movedFrom)) throw platform::EInOutError("Cannot remove " + record.temp);
-      record.temp.clear();
-      return Placement::Kept;
-    }
-    const std::string backup = FreshNameBeside(record.target);
-    if (platform::RenameFile(record.target, backup)) {
-      record.backup = backup;
-    } else if (platform::ReplaceAtRestart(record.temp, record.target)) {
-      record.atRestart = true;
-      return Placement::AtRestart;
-    } else {
-      GiveUp(record);
-      throw platform::EInOutError("Cannot replace " + record.target);
-    }
+  if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory)) {
+    GiveUp(record);
+    throw platform::EFCreateError(record.target);
+  }
+  if (attributes & platform::kAttrReadOnly) {
+    // Someone protected this file; it stays, and nothing of the new one.
+    if (!TakeAway(record.temp, record.movedFrom)) throw platform::EInOutError("Cannot remove " + record.temp);
+    record.temp.clear();
+    return Placement::Kept;
+  }
+  const std::string backup = FreshNameBeside(record.target);
+  if (platform::RenameFile(record.target, backup)) {
+    record.backup = backup;
+  } else if (platform::ReplaceAtRestart(record.temp, record.target)) {
+    record.atRestart = true;
+    return Placement::AtRestart;
+  } else {
+    GiveUp(record);
+    throw platform::EInOutError("Cannot replace " + record.target);
   }
   if (!platform::RenameFile(record.temp, record.target)) {
     GiveUp(record);
     throw platform::EFCreateError(record.target);
   }
+  return Placed(record);
+}
+
+Placement InstallJournal::Placed(FilePlaced& record) {
   record.placed = true;
   return Placement::Placed;
 }

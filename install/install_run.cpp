@@ -107,7 +107,7 @@ class InstallRun {
 
   // Every destination once, in list order, then the screen's pictures. A
   // payload file moves at its last use unless a program the Finished page
-  // runs, or the screen, needs it again.
+  // runs, or the screen, needs it again, or that use is on another volume.
   void Plan() {
     for (const platform::FolderEntry& entry : platform::ListFolder(state_.ExtractDir + "*.*"))
       payloadSizes_[UpperCaseAscii(entry.name)] = entry.size;
@@ -126,8 +126,10 @@ class InstallRun {
     }
     std::map<std::string, size_t> lastUse;
     for (size_t i = 0; i < planned_.size(); ++i) lastUse[UpperCaseAscii(setup::FileNamePart(planned_[i].source))] = i;
+    const std::string payloadVolume = VolumeOf(state_.ExtractDir);
     for (const auto& [name, index] : lastUse)
-      if (!neededAgain.count(name)) planned_[index].how = FileSource::Move;
+      if (!neededAgain.count(name) && VolumeOf(planned_[index].target) == payloadVolume)
+        planned_[index].how = FileSource::Move;
   }
 
   void PlanFile(const std::string& name, const std::string& target) {
@@ -142,6 +144,10 @@ class InstallRun {
     return setup::WithTrailingBackslash(platform::FullPath(setup::FolderPart(entry)));
   }
 
+  static std::string VolumeOf(const std::string& path) {
+    return UpperCaseAscii(platform::VolumeRoot(platform::FullPath(path)));
+  }
+
   // Nothing has changed yet: a folder that cannot be made or a volume
   // without room ends the run here.
   void CheckBeforeChanging() const {
@@ -152,13 +158,12 @@ class InstallRun {
       if (checked.insert(UpperCaseAscii(folder)).second && !CanBeMade(folder))
         throw EInstallFailed("Cannot create folder " + folder, {});
     std::map<std::string, int64_t> needed;  // by volume root
-    const std::string payloadVolume = UpperCaseAscii(platform::VolumeRoot(platform::FullPath(state_.ExtractDir)));
+    const std::string logVolume = VolumeOf(logPath_);
     for (const PlannedFile& file : planned_) {
-      const std::string volume = UpperCaseAscii(platform::VolumeRoot(file.target));
-      if (file.how == FileSource::Copy || volume != payloadVolume) needed[volume] += InClusters(file.size);
-      needed[UpperCaseAscii(platform::VolumeRoot(logPath_))] += static_cast<int64_t>(file.target.size()) + 3;
+      if (file.how == FileSource::Copy) needed[VolumeOf(file.target)] += InClusters(file.size);
+      needed[logVolume] += static_cast<int64_t>(file.target.size()) + 3;
     }
-    needed[UpperCaseAscii(platform::VolumeRoot(logPath_))] += kCluster;
+    needed[logVolume] += kCluster;
     for (const auto& [volume, bytes] : needed) {
       const int64_t free = platform::FreeBytes(volume);
       if (free >= 0 && free < bytes)
