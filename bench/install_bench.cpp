@@ -5,12 +5,15 @@
 //   volume it was unpacked on, where it moves the files, against copying
 //   them plainly with CopyFileTo;
 // - the same onto another volume (drive D:, a folder in /dev/shm when there
-//   is one), where it copies them;
+//   is one, else beside drive C:'s, or below the folder given), where it
+//   copies them;
 // - the uninstall run of a log of 20,000 files against deleting them plainly;
 // - the rollback of an install run that fails at 90% of its changes, against
 //   the whole run.
 //
-//   install_bench [MB] [files] [uninstall files] [rounds]
+//   install_bench [MB] [files] [uninstall files] [rounds] [host folder for drive D:]
+//
+// Drive C: lies below the host's temporary folder (TMPDIR).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -280,8 +283,10 @@ int main(int argc, char** argv) {
   const platform::emulated::ScratchDrive driveC('C');
   const std::filesystem::path c = driveC.HostFolder();
   // Another volume: memory where the host has /dev/shm, else a folder beside.
-  std::string other = std::filesystem::exists("/dev/shm") ? "/dev/shm/tolvane-bench-XXXXXX"
-                                                         : (c.parent_path() / "tolvane-bench-XXXXXX").string();
+  const std::filesystem::path otherParent = argc > 5                            ? std::filesystem::path(argv[5])
+                                            : std::filesystem::exists("/dev/shm") ? "/dev/shm"
+                                                                                  : c.parent_path();
+  std::string other = (otherParent / "tolvane-bench-XXXXXX").string();
   if (!mkdtemp(other.data())) {
     std::perror("mkdtemp");
     return 1;
