@@ -165,8 +165,4 @@ class InstallJournal {
   std::vector<std::string> keysMade_;
 };
 
-// A name beside target that nothing uses yet: target's folder, "~tv", a
-// number and target's extension. For the parts of a file being placed.
-std::string FreshNameBeside(const std::string& target);
-
 }  // namespace install
