@@ -22,7 +22,8 @@ std::string UninstallKeyPath(const std::string& title);
 std::string JoinArguments(const std::vector<std::string>& args);
 
 // The folder (with its "\") of the "UninstallString" registered for title
-// (REG_EXPAND_SZ expanded); empty when the entry or the value is missing or
+// (REG_EXPAND_SZ expanded): the installation folder, or the folder of its
+// protected copy, which the uninstall maps back to it; empty when the entry or the value is missing or
 // the value is no string.
 std::string RegisteredInstallFolder(const std::string& title);
 

@@ -19,6 +19,7 @@ constexpr const char* kRegistryKeysSection = "Registry Keys";
 constexpr const char* kRegistryTreesSection = "Registry";
 constexpr const char* kNameSection = "Name";
 constexpr const char* kTitleKey = "Title";
+constexpr const char* kFolderKey = "Folder";
 constexpr char kEscapedPathMark = '%';
 constexpr const char* kLineEnd = "\r\n";
 
@@ -170,6 +171,7 @@ UninstallLog ReadUninstallLog(const std::string& path) {
     if (!key.empty()) log.registryKeys.push_back(UnescapeLogField(key));
   log.registryTrees = file.ReadSection(kRegistryTreesSection);
   log.title = file.ReadString(kNameSection, kTitleKey, "");
+  log.installFolder = file.ReadString(kNameSection, kFolderKey, "");
   return log;
 }
 
@@ -187,6 +189,7 @@ std::string UninstallLogText(const UninstallLog& log) {
   WriteSection(kRegistryTreesSection, log.registryTrees, text);
   // In quotes, so that blanks at either end and quotes of the title survive reading.
   text += std::string("[") + kNameSection + "]" + kLineEnd + kTitleKey + "=\"" + log.title + "\"" + kLineEnd;
+  if (!log.installFolder.empty()) text += std::string(kFolderKey) + "=\"" + log.installFolder + "\"" + kLineEnd;
   // UTF-16 with its byte-order mark holds any path, and the profile
   // functions keep a file so marked in UTF-16 when they read it.
   return std::string(platform::kUtf16LeMark) + platform::Utf16LeFromUtf8(text);

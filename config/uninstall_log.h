@@ -10,6 +10,7 @@
 //   [Registry Values]  key,name[,type:previous data in hex]
 //   [Registry Keys]    a registry key made, deepest first
 //   [Name]             Title="the application title"
+//                      Folder="the installation folder"
 // Fields of the new sections are written with %XX for the characters a
 // profile key cannot hold (see EscapeLogField); a [Files] or [Folder] path
 // that holds one of them is written as "%" followed by the escaped path.
@@ -66,6 +67,9 @@ struct UninstallLog {
   // with everything below it.
   std::vector<std::string> registryTrees;
   std::string title;
+  // The installation folder (full, ending in "\"): it tells a copy of the
+  // log kept elsewhere which installation it records. Empty in older logs.
+  std::string installFolder;
 
   bool operator==(const UninstallLog& other) const = default;
 };

@@ -110,6 +110,15 @@ std::vector<std::string> InstallJournal::MakeFolder(const std::string& folder) {
   return missing;
 }
 
+void InstallJournal::MakeAdministratorsFolder(const std::string& folder) {
+  const std::string level = setup::WithTrailingBackslash(folder);
+  records_.push_back(FolderMade{level});
+  if (!platform::CreateAdministratorsFolder(level.substr(0, level.size() - 1))) {
+    records_.pop_back();
+    throw platform::EInOutError("Cannot create folder " + level);
+  }
+}
+
 template <typename Write>
 Placement InstallJournal::Place(const std::string& target, Write write) {
   FilePlaced record;

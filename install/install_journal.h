@@ -60,6 +60,9 @@ class InstallJournal {
   // levels made, outermost first, each ending in "\". Throws
   // platform::EInOutError "Cannot create folder <folder>".
   std::vector<std::string> MakeFolder(const std::string& folder);
+  // Makes folder (one level, ending in "\" or not; it must not exist) with
+  // platform::CreateAdministratorsFolder. Throws as MakeFolder.
+  void MakeAdministratorsFolder(const std::string& folder);
 
   // Places the file source at target (both full paths; target's folder
   // exists). Throws platform::Exception when it cannot be written or moved

@@ -16,6 +16,7 @@
 #include "install/machine_folders.h"
 #include "install/ownership.h"
 #include "install/program_folders.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/string_list.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kInstallDirectoryLine = "Installation Directory,";
 constexpr const char* kNoDestination = "Unable to create directory";
+// What starts the uninstall: the setup program and its configuration.
+constexpr const char* kSetupFiles[] = {kSetupProgramName, config::kInstallConfigName, config::kInstallListName};
 constexpr uint64_t kKilobyte = 1024;
 // Files take whole clusters of the volume; 4 KB is the common size.
 constexpr int64_t kCluster = 4096;
@@ -76,7 +79,8 @@ class InstallRun {
         windowsDir_(setup::GetWindowsDir()),
         machine_(MachineFolders::OfThisMachine()),
         installFolder_(setup::WithTrailingBackslash(platform::FullPath(setup::WithTrailingBackslash(state.MainDirText)))),
-        logPath_(installFolder_ + config::kUninstallLogName) {
+        logPath_(installFolder_ + config::kUninstallLogName),
+        protectedFolder_(ProtectedCopyFolder(installFolder_)) {
     state_.MainDirText = installFolder_;
   }
 
@@ -100,7 +104,7 @@ class InstallRun {
   // The setup program and its configuration go into the installation
   // folder, so that it can be started there to uninstall.
   void AddSetupFiles() {
-    for (const char* name : {kSetupProgramName, config::kInstallConfigName, config::kInstallListName})
+    for (const char* name : kSetupFiles)
       state_.InstallFiles.Add(kInstallDirectoryLine + state_.ExtractDir + name);
     setup::BuildDestPaths(state_.MainDirText, state_.InstallFiles, windowsDir_, state_.DestPaths);
   }
@@ -112,6 +116,7 @@ class InstallRun {
     for (const platform::FolderEntry& entry : platform::ListFolder(state_.ExtractDir + "*.*"))
       payloadSizes_[UpperCaseAscii(entry.name)] = entry.size;
     std::set<std::string> neededAgain;
+    for (const char* name : kSetupFiles) neededAgain.insert(UpperCaseAscii(name));  // for the protected copy
     for (int i = 0; i < state_.LaunchApps.Count(); ++i) neededAgain.insert(UpperCaseAscii(state_.LaunchApps[i]));
     std::map<std::string, std::string> fullFolders;  // by the folder as listed
     for (int i = 0; i < state_.DestPaths.Count(); ++i) {
@@ -155,7 +160,7 @@ class InstallRun {
   // without room ends the run here.
   void CheckBeforeChanging() const {
     std::set<std::string> checked;
-    std::vector<std::string> folders = {installFolder_};
+    std::vector<std::string> folders = {installFolder_, ProtectedCopiesFolder()};
     folders.insert(folders.end(), destFolders_.begin(), destFolders_.end());
     for (const std::string& folder : folders)
       if (checked.insert(UpperCaseAscii(folder)).second && !CanBeMade(folder))
@@ -167,6 +172,12 @@ class InstallRun {
       needed[logVolume] += static_cast<int64_t>(file.target.size()) + 3;
     }
     needed[logVolume] += kCluster;
+    int64_t& protectedCopy = needed[VolumeOf(protectedFolder_)];
+    for (const char* name : kSetupFiles) {
+      const auto size = payloadSizes_.find(UpperCaseAscii(name));
+      protectedCopy += InClusters(size == payloadSizes_.end() ? 0 : size->second);
+    }
+    protectedCopy += 2 * kCluster;  // the log
     for (const auto& [volume, bytes] : needed) {
       const int64_t free = platform::FreeBytes(volume);
       if (free >= 0 && free < bytes)
@@ -194,7 +205,12 @@ class InstallRun {
     screen_.SetPhaseLine("Creating Uninstaller");
     screen_.Repaint();
     const std::string title = screen_.Title();
-    CreateUninstaller(title, installFolder_, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte),
+    MakeProtectedCopy();
+    // Where users may write in the installation folder, they may replace its
+    // setup program: the entry starts the protected one.
+    const std::string programFolder =
+        UsersMayWrite(installFolder_, windowsDir_) ? protectedFolder_ : installFolder_;
+    CreateUninstaller(title, installFolder_, programFolder, static_cast<uint32_t>((installedBytes_ + kKilobyte - 1) / kKilobyte),
                       state_.UninstallEntry, journal_);
     if (!title.empty()) screen_.LogAction("Uninstall entry HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(title));
     WriteLog(title);
@@ -204,13 +220,18 @@ class InstallRun {
   }
 
   // What an earlier installation in this folder owned stays owned, as far
-  // as it is still there.
+  // as it is still there, and as far as its log can be trusted: the
+  // protected copy wins over the folder's own.
   void TakeOverEarlierLog() {
-    if (!platform::FileExists(logPath_)) return;
-    const config::UninstallLog earlier = config::ReadUninstallLog(logPath_);
-    screen_.LogAction("Takes over the installation recorded in " + logPath_ +
-                      (earlier.title.empty() ? "" : " (" + earlier.title + ")"));
-    for (const std::string& wildcard : ownership_.CarryForward(earlier, installFolder_, machine_))
+    const UninstallLogSource source = FindUninstallLog(installFolder_);
+    if (!platform::FileExists(source.logPath)) return;
+    const TrustedLog earlier = ReadTrustedLog(source);
+    screen_.LogAction("Takes over the installation recorded in " + source.logPath +
+                      (earlier.log.title.empty() ? "" : " (" + earlier.log.title + ")"));
+    if (source.trust == LogTrust::kProtectedCopy && source.folderLogDiffers)
+      screen_.LogAction("The log in the installation folder was changed; its protected copy is used");
+    for (const std::string& line : earlier.skipped) screen_.LogAction(line);
+    for (const std::string& wildcard : ownership_.CarryForward(earlier.log, installFolder_, machine_))
       screen_.LogAction("Skipped " + wildcard + ": a wildcard outside the installation folder");
   }
 
@@ -259,14 +280,41 @@ class InstallRun {
     }
   }
 
-  // The log records itself, so that the uninstaller removes it too.
+  // The folder of the protected copy, and in it the setup program and its
+  // configuration from the private unpack folder, never from the
+  // installation folder, where someone may have changed them meanwhile. A
+  // folder that exists is used only when no one else may change it.
+  void MakeProtectedCopy() {
+    const std::string copies = ProtectedCopiesFolder();
+    journal_.MakeFolder(setup::FolderPart(copies.substr(0, copies.size() - 1)));
+    for (const std::string& folder : {copies, protectedFolder_}) {
+      if (!platform::FolderExists(folder)) {
+        journal_.MakeAdministratorsFolder(folder);
+        screen_.LogAction("Made folder " + folder);
+      } else if (!platform::OnlyAdministratorsMayChange(folder)) {
+        throw platform::Exception("Others than the administrators may change " + folder);
+      }
+    }
+    for (const char* name : kSetupFiles) {
+      journal_.PlaceFile(state_.ExtractDir + name, protectedFolder_ + name, FileSource::Move);  // the last use
+      screen_.LogAction("Installed " + protectedFolder_ + name);
+    }
+  }
+
+  // The log records itself, so that the uninstaller removes it too; the
+  // protected copy holds the same bytes.
   void WriteLog(const std::string& title) {
     ownership_.AddFile(logPath_);
-    try {
-      if (journal_.PlaceBytes(config::UninstallLogText(ownership_.Log(title)), logPath_) == Placement::Placed) return;
-    } catch (const platform::Exception&) {
+    config::UninstallLog log = ownership_.Log(title);
+    log.installFolder = installFolder_;
+    const std::string text = config::UninstallLogText(log);
+    for (const std::string& path : {logPath_, protectedFolder_ + config::kUninstallLogName}) {
+      try {
+        if (journal_.PlaceBytes(text, path) == Placement::Placed) continue;
+      } catch (const platform::Exception&) {
+      }
+      throw platform::Exception("Unable to write to " + path);
     }
-    throw platform::Exception("Unable to write to " + logPath_);
   }
 
   setup::TSetupState& state_;
@@ -275,6 +323,7 @@ class InstallRun {
   const MachineFolders machine_;
   const std::string installFolder_;
   const std::string logPath_;
+  const std::string protectedFolder_;  // of the protected copy, ending in "\"
   InstallJournal journal_;
   Ownership ownership_;
   std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name

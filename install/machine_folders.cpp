@@ -39,8 +39,9 @@ ShellFolders ShellFolders::OfThisUser() {
 }
 
 void CreateSharedFolders(const std::string& windowsDir) {
-  std::vector<std::string> folders = {ProgramFilesFolder(windowsDir), windowsDir + "\\System\\",
-                                      windowsDir + "\\System32\\", windowsDir + "\\Fonts\\"};
+  std::vector<std::string> folders = {ProgramFilesFolder(windowsDir), platform::CommonDataFolder(),
+                                      windowsDir + "\\System\\", windowsDir + "\\System32\\",
+                                      windowsDir + "\\Fonts\\"};
   for (const ShellFolders& shell : {ShellFolders::ForEveryUser(), ShellFolders::OfThisUser()})
     for (const std::string& folder : Members(shell))
       if (!folder.empty()) folders.push_back(folder);

@@ -33,9 +33,9 @@ struct ShellFolders {
 };
 
 // Makes the folders a machine has before any setup runs, where missing: the
-// Windows folder's System, System32 and Fonts folders, Program Files and the
-// shell's folders of every user and of this user. For machines made up by
-// tests and dry runs.
+// Windows folder's System, System32 and Fonts folders, Program Files, the
+// machine's data folder and the shell's folders of every user and of this
+// user. For machines made up by tests and dry runs.
 void CreateSharedFolders(const std::string& windowsDir);
 
 class MachineFolders {

@@ -22,10 +22,11 @@ std::string QuietUninstallCommand(const std::string& setupProgram, const std::st
   return setup::BuildCommandLine(setupProgram, "/VERYSILENT " + platform::QuotedWord(title));
 }
 
-void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes,
-                       const setup::UninstallEntryDetails& details, InstallJournal& journal) {
+void CreateUninstaller(const std::string& title, const std::string& installFolder, const std::string& programFolder,
+                       uint32_t installedKilobytes, const setup::UninstallEntryDetails& details,
+                       InstallJournal& journal) {
   if (title.empty()) return;
-  const std::string setupProgram = installFolder + kSetupProgramName;
+  const std::string setupProgram = programFolder + kSetupProgramName;
   const auto write = [&](const std::string& name, const std::optional<platform::RegistryData>& data) {
     journal.ChangeRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(title), name, data);
   };

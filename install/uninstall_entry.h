@@ -32,10 +32,14 @@ std::string QuietUninstallCommand(const std::string& setupProgram, const std::st
 // "EstimatedSize" (installedKilobytes), "InstallDate" (today), and
 // "Publisher", "DisplayVersion" and "HelpLink" from details; one of these
 // three that is empty is deleted, so that no earlier version's value stays.
-// installFolder ends in "\". Nothing is written when the title is empty (the
-// entry would be the Uninstall key itself). A key that cannot be made or a
-// value refused throws platform::ERegistryException.
-void CreateUninstaller(const std::string& title, const std::string& installFolder, uint32_t installedKilobytes,
-                       const setup::UninstallEntryDetails& details, InstallJournal& journal);
+// installFolder ends in "\"; the commands and the icon name the setup
+// program in programFolder (the installation folder, or the folder of its
+// protected copy where users may write in the installation folder). Nothing
+// is written when the title is empty (the entry would be the Uninstall key
+// itself). A key that cannot be made or a value refused throws
+// platform::ERegistryException.
+void CreateUninstaller(const std::string& title, const std::string& installFolder, const std::string& programFolder,
+                       uint32_t installedKilobytes, const setup::UninstallEntryDetails& details,
+                       InstallJournal& journal);
 
 }  // namespace install

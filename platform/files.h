@@ -101,6 +101,24 @@ bool CreatePrivateFolder(const std::string& path);
 // when it cannot be read. Emulated: the rules a private folder was made with,
 // empty for any other path.
 std::string ReadAccessRules(const std::string& path);
+// Creates one folder level that only SYSTEM and the Administrators may
+// change or open: its DACL is AdministratorsAccessRules(), protected, and
+// inherited by what is made inside. False when anything already has the
+// name, as CreatePrivateFolder. Emulated: as CreatePrivateFolder, with these
+// rules kept and recorded.
+bool CreateAdministratorsFolder(const std::string& path);
+// True when path is a folder (not a junction or link) that only SYSTEM, the
+// Administrators and this process's own user can change: its owner is one
+// of them and no entry of its DACL that applies to it lets anyone else
+// write, add, delete, rename or change its rights. False when it cannot be
+// read. Emulated: true for a folder made by CreateAdministratorsFolder only.
+bool OnlyAdministratorsMayChange(const std::string& path);
+// The DACL of CreateAdministratorsFolder in SDDL form.
+std::string AdministratorsAccessRules();
+// The folder for data that belongs to the machine, not to a user
+// (CSIDL_COMMON_APPDATA, such as C:\ProgramData\), ending in "\"; empty when
+// the system cannot tell. Emulated: ProgramData on the Windows folder's drive.
+std::string CommonDataFolder();
 // The string form of the current user's SID (S-1-5-...). Emulated: wine's
 // user, S-1-5-21-0-0-0-1000.
 std::string CurrentUserSid();

@@ -1,7 +1,10 @@
 #include "uninstall/setup_program_removal.h"
 
 #include "app/command_lines.h"
+#include "config/setup_config.h"
+#include "config/uninstall_log.h"
 #include "install/machine_folders.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/string_list.h"
@@ -85,6 +88,33 @@ void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::st
                                  install::UninstallScreen& screen, std::set<std::string> goingAtRestart) {
   if (!setup::IsAbsolutePath(installFolder) || installFolder.back() != '\\') return;
   SetupProgramRemoval(installFolder, parkingFolder, screen, std::move(goingAtRestart)).Run();
+}
+
+void RemoveProtectedCopy(const std::string& copyFolder, const std::string& parkingFolder,
+                         install::UninstallScreen& screen) {
+  std::set<std::string> goingAtRestart;
+  for (const char* name : {config::kUninstallLogName, config::kInstallConfigName, config::kInstallListName}) {
+    const std::string path = copyFolder + name;
+    if (!platform::FileExists(path)) continue;
+    if (platform::RemoveFile(path)) {
+      screen.LogAction("Deleted " + path);
+    } else if (platform::RemoveAtRestart(path)) {
+      goingAtRestart.insert(platform::UpperCaseAscii(path));
+      screen.LogAction("Deleted at restart: " + path);
+    } else {
+      screen.LogFailure("Cannot delete " + path);
+    }
+  }
+  RemoveSetupProgramAndFolder(copyFolder, parkingFolder, screen, goingAtRestart);
+  // The folder of all copies goes with the last one, also at the restart.
+  const std::string copies = install::ProtectedCopiesFolder();
+  const std::vector<platform::FolderEntry> left = platform::ListFolder(copies + "*.*");
+  const bool onlyThisCopy = left.empty() || (left.size() == 1 && platform::SameFile(copies + left[0].name, copyFolder));
+  if (!platform::FolderExists(copies) || !onlyThisCopy) return;
+  if (left.empty() && platform::RemoveFolder(copies))
+    screen.LogAction("Removed folder " + copies);
+  else if (platform::RemoveAtRestart(copies))
+    screen.LogAction("Deleted at restart: " + copies);
 }
 
 }  // namespace uninstall

@@ -27,4 +27,11 @@ namespace uninstall {
 void RemoveSetupProgramAndFolder(const std::string& installFolder, const std::string& parkingFolder,
                                  install::UninstallScreen& screen, std::set<std::string> goingAtRestart = {});
 
+// Removes the protected copy of an installation in copyFolder (ending in
+// "\"): its log and configuration, then its setup program and copyFolder as
+// RemoveSetupProgramAndFolder does, then the folder of all protected copies
+// once it is empty.
+void RemoveProtectedCopy(const std::string& copyFolder, const std::string& parkingFolder,
+                         install::UninstallScreen& screen);
+
 }  // namespace uninstall

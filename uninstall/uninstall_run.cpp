@@ -1,5 +1,6 @@
 #include "uninstall/uninstall_run.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "install/install_journal.h"
 #include "install/machine_folders.h"
 #include "install/ownership.h"
+#include "install/protected_copy.h"
 #include "install/registry_target.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
@@ -25,30 +27,22 @@ using platform::UpperCaseAscii;
 constexpr const char* kDoneMessage = "All Files,Folders and Icons Removed";
 constexpr const char* kFailedMessage = "Nothing Removed";
 
-// The log with every path full and canonical, relative ones taken from the
-// installation folder, so that no spelling slips past the rules below.
-config::UninstallLog CanonicalLog(config::UninstallLog log, const std::string& installFolder) {
-  const auto canonical = [&](std::vector<std::string>& paths) {
-    for (std::string& path : paths) path = install::CanonicalPath(path, installFolder);
-  };
-  canonical(log.files);
-  canonical(log.folderWildcards);
-  for (std::string& folder : log.folders)
-    folder = setup::WithTrailingBackslash(install::CanonicalPath(folder, installFolder));
-  for (config::IniValueRecord& record : log.iniValues) record.file = install::CanonicalPath(record.file, installFolder);
-  return log;
-}
+constexpr const char* kChangedLogMessage = "The installation's log was changed: its protected copy was used";
 
 class UninstallRun {
  public:
-  UninstallRun(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen)
+  // The log is the installation's protected copy where there is one, so
+  // that no one but an administrator decides what goes.
+  UninstallRun(const install::UninstallLogSource& source, const std::string& title, install::UninstallScreen& screen)
       : screen_(screen),
         machine_(install::MachineFolders::OfThisMachine()),
-        installFolder_(setup::WithTrailingBackslash(platform::FullPath(uninstallDir))),
+        source_(source),
+        installFolder_(source.installFolder),
         title_(title),
         logPath_(installFolder_ + config::kUninstallLogName),
         setupProgram_(UpperCaseAscii(installFolder_ + install::kSetupProgramName)),
-        log_(CanonicalLog(config::ReadUninstallLog(logPath_), installFolder_)) {}
+        trusted_(install::ReadTrustedLog(source)),
+        log_(trusted_.log) {}
 
   enum class Outcome { NoLog, Failed, Done };
 
@@ -56,8 +50,9 @@ class UninstallRun {
   const std::set<std::string>& GoingAtRestart() const { return atRestart_; }
 
   Outcome Run() {
+    SayWhichLog();
     if (log_.files.empty() && log_.folderWildcards.empty()) {
-      screen_.LogFailure("No files listed in " + logPath_);
+      screen_.LogFailure("No files listed in " + source_.logPath);
       screen_.SetStatusLine("Unable to Find uninstall.cfg!!");
       screen_.Repaint();
       try {
@@ -82,11 +77,29 @@ class UninstallRun {
     NextStep(4);
     screen_.Repaint();
     Delete(logPath_);  // read whole at the start, it goes last
-    if (!keptFolders_.empty()) SayKeptFolders();
+    if (!keptFolders_.empty())
+      SayKeptFolders();
+    else if (source_.folderLogDiffers)
+      Status(kChangedLogMessage);
     return Outcome::Done;
   }
 
  private:
+  void SayWhichLog() {
+    if (source_.trust == install::LogTrust::kProtectedCopy) {
+      screen_.LogAction("Reads the protected copy of the log, " + source_.logPath);
+      if (source_.folderLogDiffers) {
+        // Not a failure: the protected copy still says what goes.
+        screen_.LogAction("The log in " + installFolder_ + " is missing or was changed; its protected copy is used");
+        Status(kChangedLogMessage);
+      }
+    } else if (source_.trust == install::LogTrust::kUnprotected) {
+      screen_.LogAction("The log in " + installFolder_ +
+                        " has no protected copy and others may change it: only what lies in the folder is removed");
+    }
+    for (const std::string& line : trusted_.skipped) screen_.LogAction(line);
+  }
+
   // The part that can be undone: every value, section, file and key put
   // back as it was, then the Uninstall entry. All of it or none. Values go
   // newest first, so that a section or file goes with the value that made it.
@@ -184,6 +197,10 @@ class UninstallRun {
   // Most files are there: the removal is tried first, and only a file that
   // stays is looked at.
   void Delete(const std::string& path) {
+    if (LeadsThroughLink(path)) {
+      if (platform::FileExists(path)) screen_.LogFailure("Kept " + path + ": a junction or link leads there");
+      return;
+    }
     if (platform::RemoveFile(path)) return screen_.LogAction("Deleted " + path);
     if (!platform::FileExists(path)) return;
     if (UpperCaseAscii(path) == setupProgram_) return;  // the end step sees to the setup program
@@ -231,7 +248,7 @@ class UninstallRun {
   }
 
   void RemoveFolder(const std::string& folder) {
-    if (!platform::FolderExists(folder)) return;
+    if (!platform::FolderExists(folder) || LeadsThroughLink(folder)) return;
     if (platform::RemoveFolder(folder)) return screen_.LogAction("Removed folder " + folder);
     if (HoldsOnlyWhatGoesAtRestart(folder) && platform::RemoveAtRestart(folder)) {
       atRestart_.insert(UpperCaseAscii(folder));
@@ -239,6 +256,25 @@ class UninstallRun {
     }
     keptFolders_.push_back(folder);
     screen_.LogAction("Kept folder " + folder + ": it holds files the installation did not place");
+  }
+
+  // True when a folder on the way from the installation folder (itself
+  // included) to path is a junction or symbolic link: someone may have put
+  // it there to lead the uninstall to other files.
+  bool LeadsThroughLink(const std::string& path) {
+    if (!platform::IsInFolder(path, installFolder_)) return false;
+    for (std::string level = setup::FolderPart(path.back() == '\\' ? path.substr(0, path.size() - 1) : path);
+         level.size() >= installFolder_.size(); level = setup::FolderPart(level.substr(0, level.size() - 1))) {
+      const std::string key = UpperCaseAscii(level);
+      auto known = throughLink_.find(key);
+      if (known == throughLink_.end()) {
+        const uint32_t attributes = platform::ReadAttributes(level.substr(0, level.size() - 1));
+        known = throughLink_.emplace(key, attributes != platform::kInvalidAttributes &&
+                                              (attributes & platform::kAttrReparsePoint)).first;
+      }
+      if (known->second) return true;
+    }
+    return false;
   }
 
   bool HoldsOnlyWhatGoesAtRestart(const std::string& folder) const {
@@ -275,11 +311,14 @@ class UninstallRun {
 
   install::UninstallScreen& screen_;
   const install::MachineFolders machine_;
+  const install::UninstallLogSource source_;
   const std::string installFolder_;
   const std::string title_;
   const std::string logPath_;
   const std::string setupProgram_;  // upper-cased
-  const config::UninstallLog log_;
+  const install::TrustedLog trusted_;
+  const config::UninstallLog& log_;
+  std::map<std::string, bool> throughLink_;  // by upper-cased folder: a link on the way
   std::vector<std::string> wildcardFolders_;  // folders an older log's wildcards emptied
   std::vector<std::string> keptFolders_;
   std::set<std::string> atRestart_;  // upper-cased; folders with their "\"
@@ -313,13 +352,17 @@ void RunUninstallation(const std::string& uninstallDir, const std::string& title
   screen.SetStepBold(1, true);
   screen.Repaint();
   screen.SetRemoveButton(screen.RemoveCaption(), false);
-  UninstallRun run(uninstallDir, title, screen);
+  const install::UninstallLogSource source = install::FindUninstallLog(uninstallDir);
+  UninstallRun run(source, title, screen);
   const auto outcome = run.Run();
   screen.SetRemoveButton("Close", true);
   screen.SetFinalMessage(outcome == UninstallRun::Outcome::Failed ? kFailedMessage : kDoneMessage);
   screen.Repaint();
-  if (outcome == UninstallRun::Outcome::Done)
-    RemoveSetupProgramAndFolder(uninstallDir, parkingFolder, screen, run.GoingAtRestart());
+  if (outcome == UninstallRun::Outcome::Done) {
+    RemoveSetupProgramAndFolder(source.installFolder, parkingFolder, screen, run.GoingAtRestart());
+    if (source.trust == install::LogTrust::kProtectedCopy)
+      RemoveProtectedCopy(install::ProtectedCopyFolder(source.installFolder), parkingFolder, screen);
+  }
   screen.CloseForm();
 }
 

@@ -14,12 +14,19 @@ namespace uninstall {
 // folder, however it is spelt; also when the entry names no folder at all.
 bool EntryBelongsTo(const std::string& title, const std::string& installFolder);
 
-// The uninstall button's work (removeClick) for the installation whose log
-// lies in uninstallDir (ending in "\") and whose entry is named title. Closes
-// the form at the end; when the button reads "EXIT" it only closes it.
+// The uninstall button's work (removeClick) for the installation in
+// uninstallDir (ending in "\"; or the folder of its protected copy) whose
+// entry is named title. Closes the form at the end; when the button reads
+// "EXIT" it only closes it.
 //
-// Every path of the log is made full and canonical first (a relative one
-// from uninstallDir). The INI and registry values come first, as they can
+// The log is the one install::FindUninstallLog chooses: the protected copy
+// where there is one (when the folder's own log differs, the setup's log
+// and the status line say so), else the folder's own; one that others may
+// have changed is confined to the installation folder
+// (install::ReadTrustedLog). Nothing is deleted or removed through a
+// junction or link in or below the installation folder. Every path of the
+// log is made full and canonical first (a relative one from the
+// installation folder). The INI and registry values come first, as they can
 // be undone: each is put back as it was before the installation (or
 // removed), then the sections, files and registry keys the installation
 // made once they are empty, then the Uninstall entry when EntryBelongsTo.
@@ -37,7 +44,7 @@ bool EntryBelongsTo(const std::string& title, const std::string& installFolder);
 // install::IsSharedRegistryKey says no one shares it.
 //
 // When the log listed files, the run ends with RemoveSetupProgramAndFolder
-// of uninstallDir: parkingFolder is the private folder of the copy of the
+// of the installation folder, and RemoveProtectedCopy: parkingFolder is the private folder of the copy of the
 // setup program that runs the uninstall, or empty when the installed program
 // runs it itself.
 void RunUninstallation(const std::string& uninstallDir, const std::string& title, install::UninstallScreen& screen,

@@ -9,6 +9,7 @@
 #include "app/setup.h"
 #include "config/install_list.h"
 #include "config/uninstall_log.h"
+#include "install/protected_copy.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/scratch_folder.h"
@@ -89,9 +90,11 @@ void TDisplayScreen::LoadLicense() {
   }
 }
 
-// Started in an installation folder, the program uninstalls that folder's
-// installation, whatever another installation of the same title registered;
-// started elsewhere with a title, it follows the title's Uninstall entry.
+// Started in an installation folder (or its protected copy's), the program
+// uninstalls that folder's installation, whatever another installation of
+// the same title registered; started elsewhere with a title, it follows the
+// title's Uninstall entry. The title comes from the log the uninstall
+// trusts.
 void TDisplayScreen::ShowUninstallPage() {
   LoadSetupConfig(state_.SourceDir);
   GoToPage(kUninstallPage);
@@ -99,10 +102,12 @@ void TDisplayScreen::ShowUninstallPage() {
   const std::string currentDir = setup::WithTrailingBackslash(platform::CurrentFolder());
   std::string title = setup::JoinArguments(args_);
   UninstallDir = currentDir;
-  if (platform::FileExists(currentDir + config::kUninstallLogName)) {
-    title = config::ReadUninstallTitle(currentDir + config::kUninstallLogName);
-  } else if (!title.empty()) {
+  if (!platform::FileExists(currentDir + config::kUninstallLogName) && !title.empty())
     UninstallDir = setup::RegisteredInstallFolder(title);
+  if (!UninstallDir.empty()) {
+    const install::UninstallLogSource source = install::FindUninstallLog(UninstallDir);
+    UninstallDir = source.installFolder;
+    if (platform::FileExists(source.logPath)) title = config::ReadUninstallTitle(source.logPath);
   }
   UninstallTitle = title;
   TextInfo1->SetCaption(title);

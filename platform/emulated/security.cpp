@@ -1,11 +1,15 @@
-// Private folders on the emulated platform: a host folder only its owner
-// may open, the rules asked for kept beside it and recorded.
+// Private and administrators' folders on the emulated platform: a host
+// folder only its owner may open, the rules asked for kept beside it and
+// recorded.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include "platform/emulated/change_gate.h"
 #include "platform/emulated/requests.h"
 #include "platform/emulated/sandbox.h"
+#include "platform/emulated/sandbox_state.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 
 namespace platform {
 namespace {
@@ -14,21 +18,38 @@ constexpr const char* kRulesName = "user.tolvane.dacl";
 // wine's user, so that both backends name the same one.
 constexpr const char* kUserSid = "S-1-5-21-0-0-0-1000";
 
-}  // namespace
-
-std::string CurrentUserSid() { return kUserSid; }
-
-bool CreatePrivateFolder(const std::string& path) {
+// mkdir fails on any existing name, a symbolic link's included.
+bool CreateFolderWithRules(const std::string& path, const std::string& rules) {
+  if (emulated::ChangeGate gate; gate.Refused()) return false;
   auto host = emulated::HostPath(path);
-  // mkdir fails on any existing name, a symbolic link's included.
   if (!host || ::mkdir(host->c_str(), 0700) != 0) return false;
-  const std::string rules = PrivateAccessRules(CurrentUserSid());
+  emulated::NoteEntryAdded(*host);
   setxattr(host->c_str(), kRulesName, rules.data(), rules.size(), 0);
   std::string folder = FullPath(path);
   if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
   emulated::RecordSecurity({folder, rules});
   return true;
 }
+
+}  // namespace
+
+std::string CurrentUserSid() { return kUserSid; }
+
+bool CreatePrivateFolder(const std::string& path) {
+  return CreateFolderWithRules(path, PrivateAccessRules(CurrentUserSid()));
+}
+
+bool CreateAdministratorsFolder(const std::string& path) {
+  return CreateFolderWithRules(path, AdministratorsAccessRules());
+}
+
+bool OnlyAdministratorsMayChange(const std::string& path) {
+  const uint32_t attributes = ReadAttributes(path);
+  return attributes != kInvalidAttributes && (attributes & kAttrDirectory) && !(attributes & kAttrReparsePoint) &&
+         ReadAccessRules(path) == AdministratorsAccessRules();
+}
+
+std::string CommonDataFolder() { return VolumeRoot(WindowsFolder()) + "ProgramData\\"; }
 
 std::string ReadAccessRules(const std::string& path) {
   auto host = emulated::HostPath(path);

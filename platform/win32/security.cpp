@@ -1,7 +1,9 @@
-// Private folders, DACLs and the process token.
+// Private and administrators' folders, DACLs, the machine's data folder
+// and the process token.
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -36,17 +38,86 @@ std::string CurrentUserSid() {
   return sid;
 }
 
-bool CreatePrivateFolder(const std::string& path) {
-  const std::string sid = CurrentUserSid();
+namespace {
+
+// CreateDirectory fails on any existing name, a junction's included.
+bool CreateFolderWithRules(const std::string& path, const std::string& rules) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (sid.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(WideFromUtf8(PrivateAccessRules(sid)).c_str(),
-                                                                           SDDL_REVISION_1, &descriptor, nullptr))
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(WideFromUtf8(rules).c_str(), SDDL_REVISION_1, &descriptor,
+                                                           nullptr))
     return false;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-  // CreateDirectory fails on any existing name, a junction's included.
   const bool created = CreateDirectoryW(WideFromUtf8(path).c_str(), &attributes) != 0;
   LocalFree(descriptor);
   return created;
+}
+
+// The rights that change a folder, what it holds or who may change it.
+constexpr ACCESS_MASK kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
+                                        FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
+                                        GENERIC_ALL | MAXIMUM_ALLOWED;
+
+class TrustedSids {
+ public:
+  TrustedSids() : user_(TokenInformation(TokenUser)) {}
+  bool Contain(PSID sid) const {
+    return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
+           (!user_.empty() && EqualSid(sid, reinterpret_cast<const TOKEN_USER*>(user_.data())->User.Sid));
+  }
+
+ private:
+  std::vector<char> user_;
+};
+
+bool OnlyTrustedMayChange(PSID owner, PACL dacl) {
+  const TrustedSids trusted;
+  if (!owner || !dacl || !trusted.Contain(owner)) return false;  // no DACL lets everyone in
+  for (DWORD index = 0; index < dacl->AceCount; ++index) {
+    void* entry = nullptr;
+    if (!GetAce(dacl, index, &entry)) return false;
+    const auto* header = static_cast<const ACE_HEADER*>(entry);
+    if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // for what is made inside, which inherits it
+    if (header->AceType == ACCESS_DENIED_ACE_TYPE) continue;
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) return false;  // kinds we do not read
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+    PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+    if ((allowed->Mask & kChangingRights) && !trusted.Contain(sid)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreatePrivateFolder(const std::string& path) {
+  const std::string sid = CurrentUserSid();
+  return !sid.empty() && CreateFolderWithRules(path, PrivateAccessRules(sid));
+}
+
+bool CreateAdministratorsFolder(const std::string& path) {
+  return CreateFolderWithRules(path, AdministratorsAccessRules());
+}
+
+bool OnlyAdministratorsMayChange(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return false;
+  PSID owner = nullptr;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(WideFromUtf8(path).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                            &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  const bool trusted = OnlyTrustedMayChange(owner, dacl);
+  LocalFree(descriptor);
+  return trusted;
+}
+
+std::string CommonDataFolder() {
+  wchar_t folder[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return "";
+  std::string path = Utf8FromWide(folder);
+  return path.empty() || path.back() == '\\' ? path : path + "\\";
 }
 
 std::string ReadAccessRules(const std::string& path) {

@@ -465,6 +465,44 @@ TEST_F(FilesContract, APrivateFolderIsAlwaysNewAndOpenOnlyToSystemTheAdministrat
   EXPECT_FALSE(platform::CreatePrivateFolder(At("missing\\private"))) << "one level only";
 }
 
+// An administrators' folder holds what an elevated run later trusts: it is
+// always new, and only SYSTEM, the Administrators (and, under wine, which
+// keeps mode bits only, the one user) may change it. A file, a missing path
+// or a link never count as such a folder.
+TEST_F(FilesContract, AnAdministratorsFolderIsAlwaysNewAndOnlyAdministratorsMayChangeIt) {
+  ASSERT_TRUE(platform::CreateAdministratorsFolder(At("admins")));
+  EXPECT_TRUE(platform::OnlyAdministratorsMayChange(At("admins")));
+  EXPECT_TRUE(platform::OnlyAdministratorsMayChange(At("admins\\")));
+  const std::string rules = platform::ReadAccessRules(At("admins"));
+  for (const std::string& trustee : Trustees(rules))
+    EXPECT_TRUE(trustee == "SY" || trustee == "BA" || trustee == platform::CurrentUserSid()) << rules;
+#ifndef _WIN32
+  EXPECT_EQ(rules, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
+  ASSERT_TRUE(platform::CreateFolder(At("ordinary")));
+  EXPECT_FALSE(platform::OnlyAdministratorsMayChange(At("ordinary")));
+#endif
+  Write("admins\\inside.txt", "kept");
+  EXPECT_EQ(support::ReadWholeFile(At("admins\\inside.txt")), "kept");
+  EXPECT_FALSE(platform::CreateAdministratorsFolder(At("admins")));
+  Write("a file", "x");
+  EXPECT_FALSE(platform::CreateAdministratorsFolder(At("a file")));
+  EXPECT_FALSE(platform::OnlyAdministratorsMayChange(At("a file")));
+  EXPECT_FALSE(platform::OnlyAdministratorsMayChange(At("missing")));
+  ASSERT_TRUE(support::MakeFolderLink(At("link"), "admins"));
+  EXPECT_FALSE(platform::OnlyAdministratorsMayChange(At("link")));
+}
+
+TEST(CommonDataFolder, IsAnAbsoluteFolderEndingInABackslash) {
+  const std::string folder = platform::CommonDataFolder();
+  ASSERT_GE(folder.size(), 4u);
+  EXPECT_EQ(folder.substr(1, 2), ":\\");
+  EXPECT_EQ(folder.back(), '\\');
+}
+
+TEST(AdministratorsAccessRules, GiveFullControlToSystemAndTheAdministratorsOnlyAndInheritNothing) {
+  EXPECT_EQ(platform::AdministratorsAccessRules(), "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
+}
+
 TEST(PrivateAccessRules, GiveFullControlToSystemTheAdministratorsAndTheUserAndInheritNothing) {
   EXPECT_EQ(platform::PrivateAccessRules("S-1-5-21-1-2-3-1001"),
             "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)");

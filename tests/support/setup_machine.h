@@ -22,6 +22,7 @@
 #include "config/setup_config.h"
 #include "install/install_run.h"
 #include "install/machine_folders.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -75,6 +76,7 @@ class SetupMachine {
       platform::RemoveFile(file);
     }
     for (const auto& folder : folders_) platform::RemoveTree(folder);
+    platform::RemoveTree(install::ProtectedCopiesFolder());  // no test machine keeps another's protected copies
     for (const auto& [root, key] : keys_) platform::DeleteRegistryKey(root, key);
   }
 

@@ -337,9 +337,13 @@ TEST_F(PackTry, ASetupWithoutLicenceIsWalkedFromItsWelcomePage) {
   ASSERT_EQ(Run("build --setup-exe setup.exe setup small"), 0) << lastError_;
   Sections report = Try("small", 0);
   const std::string folder = "C:\\Program Files\\Small App\\";
-  EXPECT_EQ(report["Files:"].size(), 5u);
+  EXPECT_EQ(report["Files:"].size(), 9u) << "five in the folder, four in its protected copy";
   EXPECT_TRUE(Has(report["Files:"], folder + "app.exe (6 bytes)"));
-  EXPECT_EQ(report["Folders:"], std::vector<std::string>{folder});
+  const std::vector<std::string> folders = report["Folders:"];
+  ASSERT_EQ(folders.size(), 3u);
+  EXPECT_EQ(folders[0], folder);
+  for (size_t i = 1; i < folders.size(); ++i)
+    EXPECT_EQ(folders[i].rfind("C:\\ProgramData\\Tolvane Setup\\", 0), 0u) << folders[i];
   EXPECT_TRUE(report["Links:"].empty());
   EXPECT_TRUE(Has(report["Uninstall entry:"], "InstallLocation = " + folder));
   EXPECT_EQ(report["Left behind after uninstall:"], std::vector<std::string>{"nothing"})

@@ -11,7 +11,10 @@
 # - on a drive that is a small tmpfs, version 1 fits and version 2 does
 #   not: its run fails with exit code 3 and the reason in its log, and
 #   version 1 stays as it was and uninstalls; the wizard shows the failure
-#   page, pictured in BUILD_DIR/ownership-setup/.
+#   page, pictured in BUILD_DIR/ownership-setup/;
+# - installed below C:\, where users may write, the Uninstall entry starts
+#   the protected copy of setup.exe, and a log edited in the folder to name
+#   a user's file outside it (and a setup.exe replaced there) reaches nothing.
 # Usage: tests/wine/ownership_setup.sh BUILD_DIR [NATIVE_BUILD_DIR]
 # BUILD_DIR is the windows-x64 build (its setup.exe and gui_driver.exe run);
 # the native build (default build/native) gives tolvane-pack. Must run as
@@ -107,6 +110,37 @@ after="$(machine_state)"
 [[ "$after" == "$before" ]] || fail "the uninstall after the upgrade left the machine otherwise:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
 echo "Version 1, version 2 and the uninstall: the prefix is as before, other programs' INI and registry values kept"
 
+# --- A folder users may write, its log edited and its setup.exe replaced -----
+# Installed below C:\ (as "Under Program Files=0" proposes), the entry starts
+# the protected copy in the machine's data folder; the folder's log, edited
+# to name a user's letter (once spelt with ".."), reaches nothing outside.
+open_app="$c/Open Owned"
+letter="$c/Letters/letter.txt"
+mkdir -p "$(dirname "$letter")"
+echo "a user's letter" >"$letter"
+write_setup "$out/open" "Open Owned" 1.0 $'Installation Directory,files\\app.exe\r\n'
+echo "MZ open app" >"$out/open/files/app.exe"
+pack_setup "$out/open"
+before="$(machine_state)"
+install_silently "$out/open/set" 'C:\Open Owned' "$out/open-install.log"
+command="$(reg_value "$uninstall_keys\\Open Owned" QuietUninstallString)"
+[[ "$command" == '"C:\ProgramData\Tolvane Setup\'*'\setup.exe" /VERYSILENT "Open Owned"' ]] ||
+  fail "QuietUninstallString does not start the protected copy: $command"
+expect_value "$uninstall_keys\\Open Owned" InstallLocation 'C:\Open Owned\'
+# The log is UTF-16 with its byte-order mark, as the setup writes it.
+iconv -f UTF-16 -t UTF-8 "$open_app/uninstaller.cfg" |
+  sed 's/^\[Files\]\r$/[Files]\r\nC:\\Letters\\letter.txt=\r\nC:\\Open Owned\\..\\Letters\\letter.txt=\r/' |
+  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$out/edited.cfg"
+mv "$out/edited.cfg" "$open_app/uninstaller.cfg"
+iconv -f UTF-16 -t UTF-8 "$open_app/uninstaller.cfg" | grep -qF 'Owned\..\Letters' || fail "the log was not edited"
+echo "not a program" >"$open_app/setup.exe"
+uninstall_quietly "Open Owned" "$out" "/LOG=$(windows_path "$out/open-uninstall.log")"
+[[ "$(cat "$letter")" == "a user's letter" ]] || fail "the edited log reached the user's letter"
+grep -qF 'its protected copy is used' "$out/open-uninstall.log" || fail "the log does not say the protected copy was used"
+[[ "$(machine_state)" == "$before" ]] || fail "the uninstall of C:\\Open Owned left:"$'\n'"$(diff <(echo "$before") <(machine_state))"
+rm -rf "$(dirname "$letter")"
+echo "C:\\Open Owned: the entry starts the protected copy; an edited log and a replaced setup.exe reach nothing outside"
+
 # --- Many files into a folder that holds a user's file -----------------------
 many="$c/Program Files/Many Owned"
 mkdir -p "$many" "$out/many/files"
@@ -153,15 +187,14 @@ timeout 120 "$wineserver" -w
   fail "the failed run through the wizard changed the machine"
 
 uninstall_quietly "$title" "$out" "/LOG=$(windows_path "$out/full-uninstall.log")"
-# The setup program that started the uninstall still runs while its private
-# copy, on C:, removes the installation: it cannot be moved off D:, so it and
-# its folder go at the restart, as the log says.
-for gone in 'D:\Owned Test\setup.exe' 'D:\Owned Test\'; do
-  grep -qxF "Deleted at restart: $gone" <(tr -d '\r' <"$out/full-uninstall.log" | cut -d' ' -f2-) ||
-    fail "the uninstall log does not say that $gone goes at the restart"
-done
-[[ "$(cd "$full_disk" && find . -mindepth 1)" == $'./Owned Test\n./Owned Test/setup.exe' ]] ||
-  fail "version 1's uninstall left on D: $(ls -AR "$full_disk")"
-rm -r "$full_disk/Owned Test"
+# D: lies where users may write, so the entry starts the protected copy on
+# C:: the folder on D: goes whole, and the protected setup program, parked
+# in the private copy's folder, at the restart, as the log says.
+uninstall_lines="$(tr -d '\r' <"$out/full-uninstall.log" | cut -d' ' -f2-)"
+grep -qxF 'Removed folder D:\Owned Test\' <<<"$uninstall_lines" ||
+  fail "the uninstall log does not say that D:\\Owned Test\\ was removed"
+grep -qE '^Deleted at restart: C:\\.*\\installed-setup\.exe$' <<<"$uninstall_lines" ||
+  fail "the uninstall log does not say that the protected setup program goes at the restart"
+[[ -z "$(cd "$full_disk" && find . -mindepth 1)" ]] || fail "version 1's uninstall left on D: $(ls -AR "$full_disk")"
 echo "The failure page pictured; version 1 uninstalled from D: to nothing"
 echo "Ownership setup passed; logs and the picture in $out"

@@ -191,12 +191,17 @@ TEST_F(UnattendedSetupTest, PlantedFoldersAndScratchFilesOfThePredictableNamesAr
     EXPECT_EQ(support::ReadWholeFile(folder + installed), support::ReadWholeFile(sample + source)) << installed;
   for (const std::string& file : plantedFiles) EXPECT_EQ(support::ReadWholeFile(file), planted) << file;
 #ifndef _WIN32
-  // The one private folder the run made, below the user's temporary folder.
-  const auto& requests = platform::emulated::SecurityRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].folder.substr(0, userTemp.size() + 8), userTemp + "tolvane_");
-  EXPECT_EQ(requests[0].accessRules, platform::PrivateAccessRules(platform::CurrentUserSid()));
-  EXPECT_FALSE(platform::FolderExists(requests[0].folder)) << "removed at the end";
+  // The one private folder the run made, below the user's temporary folder;
+  // the others hold the protected copy.
+  std::vector<platform::emulated::SecurityRequest> privateFolders;
+  for (const auto& request : platform::emulated::SecurityRequests())
+    if (request.accessRules == platform::PrivateAccessRules(platform::CurrentUserSid()))
+      privateFolders.push_back(request);
+    else
+      EXPECT_EQ(request.accessRules, platform::AdministratorsAccessRules()) << request.folder;
+  ASSERT_EQ(privateFolders.size(), 1u);
+  EXPECT_EQ(privateFolders[0].folder.substr(0, userTemp.size() + 8), userTemp + "tolvane_");
+  EXPECT_FALSE(platform::FolderExists(privateFolders[0].folder)) << "removed at the end";
 #endif
 }
 
