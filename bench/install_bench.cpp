@@ -32,6 +32,7 @@
 #include "config/setup_config.h"
 #include "install/install_run.h"
 #include "install/install_screen.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/files.h"
@@ -135,18 +136,22 @@ setup::TSetupState LoadedSetup(const std::string& installFolder) {
   return state;
 }
 
-// An installation or a copy gone without a trace, between two rounds.
+// An installation or a copy gone without a trace, between two rounds: its
+// folder, its protected copy and its Uninstall entry.
 void Forget(const std::filesystem::path& host) {
   std::filesystem::remove_all(host);
+  std::filesystem::remove_all(*platform::emulated::HostPath(install::ProtectedCopiesFolder()));
   platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(kTitle));
 }
 
-// The files an install run moved out of the payload, moved back.
+// The files an install run moved out of the payload, moved back: the setup
+// files from the protected copy, where they went at their last use.
 void RefillPayload(const std::string& installFolder, int files) {
   for (int i = 0; i < files; ++i)
     platform::RenameFile(installFolder + FolderPath(i) + FileName(i), kPayload + FileName(i));
+  const std::string protectedCopy = install::ProtectedCopyFolder(installFolder);
   for (const char* name : {"setup.exe", "install.cfg", "finstall.cfg"})
-    platform::RenameFile(installFolder + name, kPayload + std::string(name));
+    platform::RenameFile(protectedCopy + name, kPayload + std::string(name));
 }
 
 void PlainCopy(const std::string& target, int files) {
