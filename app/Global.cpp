@@ -86,7 +86,9 @@ void BuildDestPaths(std::string& mainDirText, const platform::TStringList& insta
 
 std::string ExpandPathMacros(const std::string& path, const std::string& mainDirText,
                              const std::string& windowsDir) {
-  const auto folders = DestinationFolders(mainDirText, windowsDir);
+  auto folders = DestinationFolders(mainDirText, windowsDir);
+  // The folder as typed on the folder page has no closing backslash.
+  folders[kInstallDirIndex] = WithTrailingBackslash(folders[kInstallDirIndex]);
   std::string rest = path;
   std::optional<std::string> result;
   for (size_t i = 0; i < kDestinationCount; ++i) {
@@ -97,7 +99,7 @@ std::string ExpandPathMacros(const std::string& path, const std::string& mainDir
   }
   if (result) return *result;
   if (path.empty() || IsAbsolutePath(path)) return path;
-  return WithTrailingBackslash(folders[kInstallDirIndex]) + path;
+  return folders[kInstallDirIndex] + path;
 }
 
 }  // namespace setup

@@ -104,7 +104,8 @@ std::string DestinationOf(const std::string& installLine,
 
 // The full path a program path with a leading path macro stands for. A path
 // without a macro is taken relative to the installation folder when it is
-// relative, and unchanged when it is absolute or empty.
+// relative, and unchanged when it is absolute or empty. mainDirText may end
+// in "\" or not.
 std::string ExpandPathMacros(const std::string& path, const std::string& mainDirText,
                              const std::string& windowsDir);
 

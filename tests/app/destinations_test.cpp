@@ -98,8 +98,10 @@ TEST(ExpandPathMacros, ReplacesTheLeadingMacro) {
   }
 }
 
-TEST(ExpandPathMacros, RelativePathJoinsAnInstallationFolderWithoutBackslash) {
-  EXPECT_EQ(setup::ExpandPathMacros("app.exe", kMainDir, kWindows), "C:\\Program Files\\Tolvane\\app.exe");
+// As typed on the folder page.
+TEST(ExpandPathMacros, JoinsAnInstallationFolderWithoutBackslash) {
+  for (const char* path : {"app.exe", "<InstallDir>\\app.exe"})
+    EXPECT_EQ(setup::ExpandPathMacros(path, kMainDir, kWindows), "C:\\Program Files\\Tolvane\\app.exe") << path;
 }
 
 }  // namespace

@@ -71,9 +71,17 @@ class SetupProcess {
     const std::wstring wideFolder = WideFromUtf8(folder);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        arguments.empty() ? wideFolder.c_str() : nullptr, &startup, &info_))
-      throw Failure("cannot start " + exe + ", error " + std::to_string(GetLastError()));
+    // Wine now and then refuses the first start after its server restarted
+    // (as the walk does for each DPI) with ERROR_INTERNAL_ERROR; a later one works.
+    for (int attempt = 1;; ++attempt) {
+      if (CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         arguments.empty() ? wideFolder.c_str() : nullptr, &startup, &info_))
+        break;
+      const DWORD error = GetLastError();
+      if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+        throw Failure("cannot start " + exe + ", error " + std::to_string(error));
+      std::this_thread::sleep_for(1s);
+    }
   }
   ~SetupProcess() {
     if (Running()) {

@@ -60,6 +60,8 @@ TEST_F(PagesTest, TheListAndSummaryAreRebuiltEachTimeThePageIsEntered) {
   Screen().Main_Dir->SetTextByUser("D:\\Apps\\Tools");
   Click(*Screen().Next1);
   EXPECT_FALSE(Screen().ListView1->Items()[1].Checked);
+  EXPECT_EQ(Screen().ListView1->Items()[0].ImageIndex, platform::FileIconIndex(State().ExtractDir + "app.exe"))
+      << "the payload's file, whatever folder was typed";
   EXPECT_EQ(Screen().Memo3->Lines(),
             (std::vector<std::string>{"Install To: D:\\Apps\\Tools", "", "Folders:", "Tools: Editor",
                                       "Tools Desktop : Editor", "Tools StartMenu : Editor", "Tools: Viewer",
