@@ -5,12 +5,15 @@
 //   volume it was unpacked on, where it moves the files, against copying
 //   them plainly with CopyFileTo;
 // - the same onto another volume (drive D:, a folder in /dev/shm when there
-//   is one), where it copies them;
+//   is one, else beside drive C:'s, or below the folder given), where it
+//   copies them;
 // - the uninstall run of a log of 20,000 files against deleting them plainly;
 // - the rollback of an install run that fails at 90% of its changes, against
 //   the whole run.
 //
-//   install_bench [MB] [files] [uninstall files] [rounds]
+//   install_bench [MB] [files] [uninstall files] [rounds] [host folder for drive D:]
+//
+// Drive C: lies below the host's temporary folder (TMPDIR).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "config/setup_config.h"
 #include "install/install_run.h"
 #include "install/install_screen.h"
+#include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
 #include "platform/emulated/sandbox.h"
 #include "platform/files.h"
@@ -122,26 +126,32 @@ void WritePayload(const std::filesystem::path& payload, int files, size_t fileSi
   std::ofstream(payload / "setup.exe", std::ios::binary) << "MZ";
 }
 
-// The setup as the wizard holds it when it enters the install page.
-setup::TSetupState LoadedSetup() {
+// The setup as the wizard holds it when it enters the install page, to be
+// installed into installFolder.
+setup::TSetupState LoadedSetup(const std::string& installFolder) {
   setup::TSetupState state;
   state.ExtractDir = kPayload;
   config::LoadSetupConfig(kPayload, state, setup::GetWindowsDir());
+  state.MainDirText = installFolder;
   return state;
 }
 
-// An installation or a copy gone without a trace, between two rounds.
+// An installation or a copy gone without a trace, between two rounds: its
+// folder, its protected copy and its Uninstall entry.
 void Forget(const std::filesystem::path& host) {
   std::filesystem::remove_all(host);
+  std::filesystem::remove_all(*platform::emulated::HostPath(install::ProtectedCopiesFolder()));
   platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(kTitle));
 }
 
-// The files an install run moved out of the payload, moved back.
+// The files an install run moved out of the payload, moved back: the setup
+// files from the protected copy, where they went at their last use.
 void RefillPayload(const std::string& installFolder, int files) {
   for (int i = 0; i < files; ++i)
     platform::RenameFile(installFolder + FolderPath(i) + FileName(i), kPayload + FileName(i));
+  const std::string protectedCopy = install::ProtectedCopyFolder(installFolder);
   for (const char* name : {"setup.exe", "install.cfg", "finstall.cfg"})
-    platform::RenameFile(installFolder + name, kPayload + std::string(name));
+    platform::RenameFile(protectedCopy + name, kPayload + std::string(name));
 }
 
 void PlainCopy(const std::string& target, int files) {
@@ -172,6 +182,14 @@ struct Figures {
   }
 };
 
+// The wall time of an install run into installFolder, the setup loaded
+// before it; its processor time goes to *processor.
+double TimedInstall(const std::string& installFolder, double* processor) {
+  setup::TSetupState state = LoadedSetup(installFolder);
+  QuietInstallScreen screen;
+  return SecondsFor([&] { install::RunInstallation(state, screen); }, processor);
+}
+
 // The install run into installFolder (on drive C: or D:) against a plain
 // copy there; the payload lies on C:.
 Figures InstallAgainstCopy(const std::string& installFolder, const std::filesystem::path& installHost,
@@ -179,11 +197,8 @@ Figures InstallAgainstCopy(const std::string& installFolder, const std::filesyst
                            int rounds) {
   Figures figures;
   const auto installRound = [&] {
-    setup::TSetupState state = LoadedSetup();
-    state.MainDirText = installFolder;
-    QuietInstallScreen screen;
     double processor = 0;
-    const double seconds = SecondsFor([&] { install::RunInstallation(state, screen); }, &processor);
+    const double seconds = TimedInstall(installFolder, &processor);
     figures.Run(seconds, processor);
     RefillPayload(installFolder, files);
     Forget(installHost);
@@ -208,48 +223,32 @@ Figures InstallAgainstCopy(const std::string& installFolder, const std::filesyst
   return figures;
 }
 
-// The rollback of a run that fails at 90% of its changes (on the volume of
-// the payload), against the whole run.
+// The rollback of a run that fails at 90% of its files (on the volume of the
+// payload), where a folder stands in the way of a file, against the whole
+// run. (A single change refused is no sure failure: a move refused is made
+// another way.)
 Figures RollbackAgainstRun(const std::string& installFolder, const std::filesystem::path& installHost, int files,
                            int rounds) {
   Figures figures;
-  uint64_t changes = 0;
+  const int blocked = files * 9 / 10;
   for (int round = 0; round < rounds; ++round) {
-    setup::TSetupState state = LoadedSetup();
-    state.MainDirText = installFolder;
-    QuietInstallScreen screen;
-    platform::emulated::FailChange(0);
     double processor = 0;
-    const double seconds = SecondsFor([&] { install::RunInstallation(state, screen); }, &processor);
+    const double seconds = TimedInstall(installFolder, &processor);
     figures.Plain(seconds, processor);
-    changes = platform::emulated::ChangesCounted();
     RefillPayload(installFolder, files);
     Forget(installHost);
-  }
-  // A change that fails but is overcome (a move that falls back to a copy)
-  // ends no run: then the next one fails.
-  for (int round = 0; round < rounds; ++round) {
-    for (uint64_t failing = changes * 9 / 10; failing <= changes; ++failing) {
-      setup::TSetupState state = LoadedSetup();
-      state.MainDirText = installFolder;
-      QuietInstallScreen screen;
-      platform::emulated::FailChange(failing);
-      bool failed = false;
-      try {
-        install::RunInstallation(state, screen);
-      } catch (const install::EInstallFailed&) {
-        failed = true;
-      }
-      const auto end = Clock::now();
-      platform::emulated::FailChange(0);
-      if (failed) {
-        figures.Run(Seconds(*screen.failedAt, end), ProcessorSeconds() - screen.failedProcessor);
-        Forget(installHost);
-        break;
-      }
-      RefillPayload(installFolder, files);
-      Forget(installHost);
+
+    platform::CreateFolderChain(installFolder + FolderPath(blocked) + FileName(blocked));
+    setup::TSetupState failing = LoadedSetup(installFolder);
+    QuietInstallScreen failingScreen;
+    try {
+      install::RunInstallation(failing, failingScreen);
+      std::fprintf(stderr, "the run did not fail at file %d\n", blocked);
+      std::exit(1);
+    } catch (const install::EInstallFailed&) {
     }
+    figures.Run(Seconds(*failingScreen.failedAt, Clock::now()), ProcessorSeconds() - failingScreen.failedProcessor);
+    Forget(installHost);
   }
   return figures;
 }
@@ -264,8 +263,7 @@ Figures UninstallAgainstDelete(const std::string& installFolder, const std::file
     double processor = 0;
     const double deleting = SecondsFor([&] { PlainDelete(installFolder, files); }, &processor);
     figures.Plain(deleting, processor);
-    setup::TSetupState state = LoadedSetup();
-    state.MainDirText = installFolder;
+    setup::TSetupState state = LoadedSetup(installFolder);
     QuietInstallScreen installScreen;
     install::RunInstallation(state, installScreen);
     QuietUninstallScreen screen;
@@ -290,8 +288,10 @@ int main(int argc, char** argv) {
   const platform::emulated::ScratchDrive driveC('C');
   const std::filesystem::path c = driveC.HostFolder();
   // Another volume: memory where the host has /dev/shm, else a folder beside.
-  std::string other = std::filesystem::exists("/dev/shm") ? "/dev/shm/tolvane-bench-XXXXXX"
-                                                         : (c.parent_path() / "tolvane-bench-XXXXXX").string();
+  const std::filesystem::path otherParent = argc > 5                            ? std::filesystem::path(argv[5])
+                                            : std::filesystem::exists("/dev/shm") ? "/dev/shm"
+                                                                                  : c.parent_path();
+  std::string other = (otherParent / "tolvane-bench-XXXXXX").string();
   if (!mkdtemp(other.data())) {
     std::perror("mkdtemp");
     return 1;

@@ -1,6 +1,7 @@
 #include "install/install_journal.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Routines.h"
 #include "app/command_lines.h"
@@ -53,19 +54,45 @@ std::vector<std::string> KeyLevels(const std::string& path) {
   return levels;
 }
 
-}  // namespace
-
-std::string FreshNameBeside(const std::string& target) {
+// The next name of the run's count beside target: target's folder, "~tv", a
+// number and target's extension. Someone may have left a file of that name.
+std::string NextNameBeside(const std::string& target) {
   static unsigned counter = 0;
-  const std::string folder = setup::FolderPart(target);
   const std::string name = setup::FileNamePart(target);
   const size_t dot = name.rfind('.');
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  return setup::FolderPart(target) + kFreshNameStart + std::to_string(++counter) + extension;
+}
+
+// Makes something new beside target under the first name of the count that
+// make takes. Make never replaces a file, so a name is looked at only when
+// make fails on it, and passed over when it is taken. Returns the name, or ""
+// when make failed on a free name.
+template <typename Make>
+std::string MakeBeside(const std::string& target, Make make) {
   for (;;) {
-    const std::string candidate = folder + kFreshNameStart + std::to_string(++counter) + extension;
-    if (!PathExists(candidate)) return candidate;
+    std::string name = NextNameBeside(target);
+    if (make(name)) return name;
+    if (!PathExists(name)) return "";
   }
 }
+
+// Opens output as a new file at path; false when it cannot be made.
+bool CreateNewFile(std::optional<platform::TFileStream>& output, const std::string& path) {
+  try {
+    output.emplace(path, platform::OpenMode::CreateNew);
+    return true;
+  } catch (const platform::EFCreateError&) {
+    return false;
+  }
+}
+
+// A name beside target that nothing uses yet.
+std::string FreshNameBeside(const std::string& target) {
+  return MakeBeside(target, [](const std::string& name) { return !PathExists(name); });
+}
+
+}  // namespace
 
 std::vector<std::string> InstallJournal::MakeFolder(const std::string& folder) {
   std::vector<std::string> missing;
@@ -96,7 +123,6 @@ template <typename Write>
 Placement InstallJournal::Place(const std::string& target, Write write) {
   FilePlaced record;
   record.target = target;
-  record.temp = FreshNameBeside(target);
   records_.push_back(std::move(record));
   const size_t index = records_.size() - 1;
   FilePlaced& placed = std::get<FilePlaced>(records_[index]);
@@ -104,22 +130,25 @@ Placement InstallJournal::Place(const std::string& target, Write write) {
     write(placed);
   } catch (const platform::Exception&) {
     // No part of a file stays, also when the caller goes on without it.
-    if (placed.movedFrom.empty() && PathExists(placed.temp)) platform::RemoveFile(placed.temp);
+    if (placed.movedFrom.empty() && !placed.temp.empty() && PathExists(placed.temp)) platform::RemoveFile(placed.temp);
     throw;
   }
   return MoveOver(placed);
 }
 
 Placement InstallJournal::PlaceFile(const std::string& source, const std::string& target, FileSource how) {
+  if (how == FileSource::Move && MoveInto(source, target)) return Placement::Placed;
   return Place(target, [&](FilePlaced& record) {
-    if (how == FileSource::Move && platform::RenameFile(source, record.temp)) {
-      record.movedFrom = source;
-      return;
+    if (how == FileSource::Move) {
+      record.temp = MakeBeside(target, [&](const std::string& name) { return platform::RenameFile(source, name); });
+      if (!record.temp.empty()) return void(record.movedFrom = source);
     }
     platform::TFileStream input(source, platform::OpenMode::ReadDenyWrite);  // EFOpenError names the source
+    std::optional<platform::TFileStream> output;
+    record.temp = MakeBeside(target, [&](const std::string& name) { return CreateNewFile(output, name); });
     try {
-      platform::TFileStream output(record.temp, platform::OpenMode::CreateNew);
-      CopyStream(input, output);
+      if (!output) throw platform::EFCreateError(target);
+      CopyStream(input, *output);
     } catch (const platform::Exception&) {
       // The temporary name means nothing to anyone; the destination does.
       throw platform::EInOutError("Cannot write " + target);
@@ -128,8 +157,12 @@ Placement InstallJournal::PlaceFile(const std::string& source, const std::string
 }
 
 Placement InstallJournal::PlaceBytes(const std::string& bytes, const std::string& target) {
-  return Place(target, [&](const FilePlaced& record) {
-    platform::File file = platform::File::Open(record.temp, platform::OpenMode::CreateNew);
+  return Place(target, [&](FilePlaced& record) {
+    platform::File file;
+    record.temp = MakeBeside(target, [&](const std::string& name) {
+      file = platform::File::Open(name, platform::OpenMode::CreateNew);
+      return file.IsOpen();
+    });
     if (!file.IsOpen()) throw platform::EFCreateError(target);
     if (file.Write(bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
       throw platform::EInOutError("Cannot write " + target);
@@ -137,9 +170,27 @@ Placement InstallJournal::PlaceBytes(const std::string& bytes, const std::string
 }
 
 Placement InstallJournal::PlaceLink(const platform::ShellLink& link, const std::string& target) {
-  return Place(target, [&](const FilePlaced& record) {
+  // A link is saved over whatever holds its name, so the name is made sure of first.
+  return Place(target, [&](FilePlaced& record) {
+    record.temp = FreshNameBeside(target);
     if (!platform::SaveShellLink(link, record.temp)) throw platform::EFCreateError(target);
   });
+}
+
+// A move onto a name not taken is whole at once, so it needs no temporary
+// name; it never replaces a file, so a destination that is there (or came
+// meanwhile) makes it fail and leaves it to the way through a fresh name.
+bool InstallJournal::MoveInto(const std::string& source, const std::string& target) {
+  FilePlaced record;
+  record.target = target;
+  record.movedFrom = source;
+  records_.push_back(std::move(record));
+  if (platform::RenameFile(source, target)) {
+    std::get<FilePlaced>(records_.back()).placed = true;
+    return true;
+  }
+  records_.pop_back();
+  return false;
 }
 
 // Before a placement fails, nothing of it is left and the earlier file is
@@ -149,34 +200,39 @@ void InstallJournal::GiveUp(FilePlaced& record) {
   if (TakeAway(record.temp, record.movedFrom)) record.temp.clear();
 }
 
+// The rename never replaces a file, so it is tried first: most destinations
+// are new, and only one that is there is looked at.
 Placement InstallJournal::MoveOver(FilePlaced& record) {
+  if (platform::RenameFile(record.temp, record.target)) return Placed(record);
   const uint32_t attributes = platform::ReadAttributes(record.target);
-  if (attributes != platform::kInvalidAttributes) {
-    if (attributes & platform::kAttrDirectory) {
-      GiveUp(record);
-      throw platform::EFCreateError(record.target);
-    }
-    if (attributes & platform::kAttrReadOnly) {
-      // Someone protected this file; it stays, and nothing of the new one.
-      if (!TakeAway(record.temp, record.movedFrom)) throw platform::EInOutError("Cannot remove " + record.temp);
-      record.temp.clear();
-      return Placement::Kept;
-    }
-    const std::string backup = FreshNameBeside(record.target);
-    if (platform::RenameFile(record.target, backup)) {
-      record.backup = backup;
-    } else if (platform::ReplaceAtRestart(record.temp, record.target)) {
+  if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory)) {
+    GiveUp(record);
+    throw platform::EFCreateError(record.target);
+  }
+  if (attributes & platform::kAttrReadOnly) {
+    // Someone protected this file; it stays, and nothing of the new one.
+    if (!TakeAway(record.temp, record.movedFrom)) throw platform::EInOutError("Cannot remove " + record.temp);
+    record.temp.clear();
+    return Placement::Kept;
+  }
+  record.backup =
+      MakeBeside(record.target, [&](const std::string& name) { return platform::RenameFile(record.target, name); });
+  if (record.backup.empty()) {
+    if (platform::ReplaceAtRestart(record.temp, record.target)) {
       record.atRestart = true;
       return Placement::AtRestart;
-    } else {
-      GiveUp(record);
-      throw platform::EInOutError("Cannot replace " + record.target);
     }
+    GiveUp(record);
+    throw platform::EInOutError("Cannot replace " + record.target);
   }
   if (!platform::RenameFile(record.temp, record.target)) {
     GiveUp(record);
     throw platform::EFCreateError(record.target);
   }
+  return Placed(record);
+}
+
+Placement InstallJournal::Placed(FilePlaced& record) {
   record.placed = true;
   return Placement::Placed;
 }

@@ -16,7 +16,8 @@
 //
 // A file is placed whole: written (or moved) beside its destination under a
 // fresh name, then moved over it; the file it replaces is kept beside it as
-// a backup until Commit deletes it, or RollBack puts it back.
+// a backup until Commit deletes it, or RollBack puts it back. A payload file
+// moved onto a destination not there yet goes straight to it.
 #pragma once
 
 #include <optional>
@@ -146,7 +147,9 @@ class InstallJournal {
   // Places the file that write makes at a fresh temporary path beside target.
   template <typename Write>
   Placement Place(const std::string& target, Write write);
+  bool MoveInto(const std::string& source, const std::string& target);
   Placement MoveOver(FilePlaced& record);
+  static Placement Placed(FilePlaced& record);
   static void GiveUp(FilePlaced& record);
   void MakeRegistryKey(platform::RegistryRoot root, const std::string& path);
 
@@ -164,9 +167,5 @@ class InstallJournal {
   std::vector<Record> records_;
   std::vector<std::string> keysMade_;
 };
-
-// A name beside target that nothing uses yet: target's folder, "~tv", a
-// number and target's extension. For the parts of a file being placed.
-std::string FreshNameBeside(const std::string& target);
 
 }  // namespace install

@@ -111,18 +111,23 @@ class InstallRun {
 
   // Every destination once, in list order, then the screen's pictures. A
   // payload file moves at its last use unless a program the Finished page
-  // runs, or the screen, needs it again.
+  // runs, or the screen, needs it again, or that use is on another volume.
   void Plan() {
     for (const platform::FolderEntry& entry : platform::ListFolder(state_.ExtractDir + "*.*"))
       payloadSizes_[UpperCaseAscii(entry.name)] = entry.size;
     std::set<std::string> neededAgain;
     for (const char* name : kSetupFiles) neededAgain.insert(UpperCaseAscii(name));  // for the protected copy
     for (int i = 0; i < state_.LaunchApps.Count(); ++i) neededAgain.insert(UpperCaseAscii(state_.LaunchApps[i]));
+    std::map<std::string, std::string> fullFolders;  // by the folder as listed
     for (int i = 0; i < state_.DestPaths.Count(); ++i) {
       const std::string& entry = state_.DestPaths[i];
+      const std::string listed = setup::FolderPart(entry);
+      if (listed.empty()) throw EInstallFailed(kNoDestination, {});
+      const auto [folder, isNew] = fullFolders.try_emplace(listed);
+      if (isNew) folder->second = FullFolder(listed);
+      destFolders_.push_back(folder->second);
       const std::string name = setup::FileNamePart(entry);
-      if (setup::FolderPart(entry).empty()) throw EInstallFailed(kNoDestination, {});
-      if (!name.empty()) PlanFile(name, FolderOf(entry) + name);
+      if (!name.empty()) PlanFile(name, folder->second + name);
     }
     for (const std::string* picture : {&state_.LogoFile, &state_.BitmapFile}) {
       if (picture->empty()) continue;
@@ -131,8 +136,10 @@ class InstallRun {
     }
     std::map<std::string, size_t> lastUse;
     for (size_t i = 0; i < planned_.size(); ++i) lastUse[UpperCaseAscii(setup::FileNamePart(planned_[i].source))] = i;
+    const std::string payloadVolume = VolumeOf(platform::FullPath(state_.ExtractDir));
     for (const auto& [name, index] : lastUse)
-      if (!neededAgain.count(name)) planned_[index].how = FileSource::Move;
+      if (!neededAgain.count(name) && VolumeOf(planned_[index].target) == payloadVolume)
+        planned_[index].how = FileSource::Move;
   }
 
   void PlanFile(const std::string& name, const std::string& target) {
@@ -141,30 +148,31 @@ class InstallRun {
     planned_.push_back({state_.ExtractDir + name, target, FileSource::Copy, size == payloadSizes_.end() ? 0 : size->second});
   }
 
-  // The folder of a destination as a full path, so that the log names the
-  // same folder whatever the uninstaller's current folder is.
-  static std::string FolderOf(const std::string& entry) {
-    return setup::WithTrailingBackslash(platform::FullPath(setup::FolderPart(entry)));
+  // A destination folder as a full path, so that the log names the same
+  // folder whatever the uninstaller's current folder is.
+  static std::string FullFolder(const std::string& listed) {
+    return setup::WithTrailingBackslash(platform::FullPath(listed));
   }
+
+  static std::string VolumeOf(const std::string& fullPath) { return UpperCaseAscii(platform::VolumeRoot(fullPath)); }
 
   // Nothing has changed yet: a folder that cannot be made or a volume
   // without room ends the run here.
   void CheckBeforeChanging() const {
     std::set<std::string> checked;
     std::vector<std::string> folders = {installFolder_, ProtectedCopiesFolder()};
-    for (int i = 0; i < state_.DestPaths.Count(); ++i) folders.push_back(FolderOf(state_.DestPaths[i]));
+    folders.insert(folders.end(), destFolders_.begin(), destFolders_.end());
     for (const std::string& folder : folders)
       if (checked.insert(UpperCaseAscii(folder)).second && !CanBeMade(folder))
         throw EInstallFailed("Cannot create folder " + folder, {});
     std::map<std::string, int64_t> needed;  // by volume root
-    const std::string payloadVolume = UpperCaseAscii(platform::VolumeRoot(platform::FullPath(state_.ExtractDir)));
+    const std::string logVolume = VolumeOf(logPath_);
     for (const PlannedFile& file : planned_) {
-      const std::string volume = UpperCaseAscii(platform::VolumeRoot(file.target));
-      if (file.how == FileSource::Copy || volume != payloadVolume) needed[volume] += InClusters(file.size);
-      needed[UpperCaseAscii(platform::VolumeRoot(logPath_))] += static_cast<int64_t>(file.target.size()) + 3;
+      if (file.how == FileSource::Copy) needed[VolumeOf(file.target)] += InClusters(file.size);
+      needed[logVolume] += static_cast<int64_t>(file.target.size()) + 3;
     }
-    needed[UpperCaseAscii(platform::VolumeRoot(logPath_))] += kCluster;
-    int64_t& protectedCopy = needed[UpperCaseAscii(platform::VolumeRoot(protectedFolder_))];
+    needed[logVolume] += kCluster;
+    int64_t& protectedCopy = needed[VolumeOf(protectedFolder_)];
     for (const char* name : kSetupFiles) {
       const auto size = payloadSizes_.find(UpperCaseAscii(name));
       protectedCopy += InClusters(size == payloadSizes_.end() ? 0 : size->second);
@@ -185,7 +193,7 @@ class InstallRun {
     EraseEarlierEntries(state_.IniRegEntries, windowsDir_, ownership_, journal_, screen_);
     screen_.ResetProgress(state_.DestPaths.Count() + state_.DesktopEntries.Count() + state_.IniRegEntries.Count());
     size_t next = 0;
-    for (int i = 0; i < state_.DestPaths.Count(); ++i) InstallEntry(state_.DestPaths[i], next);
+    for (int i = 0; i < state_.DestPaths.Count(); ++i) InstallEntry(i, next);
     for (; next < planned_.size(); ++next) Place(planned_[next]);  // the pictures
     screen_.ShowStepMark(2);
     screen_.Repaint();
@@ -227,9 +235,9 @@ class InstallRun {
       screen_.LogAction("Skipped " + wildcard + ": a wildcard outside the installation folder");
   }
 
-  void InstallEntry(const std::string& entry, size_t& next) {
-    const std::string folder = FolderOf(entry);
-    const std::string name = setup::FileNamePart(entry);
+  void InstallEntry(int index, size_t& next) {
+    const std::string& folder = destFolders_[static_cast<size_t>(index)];
+    const std::string name = setup::FileNamePart(state_.DestPaths[index]);
     screen_.StepProgress();
     screen_.Repaint();
     if (name.empty()) {
@@ -319,6 +327,7 @@ class InstallRun {
   InstallJournal journal_;
   Ownership ownership_;
   std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name
+  std::vector<std::string> destFolders_;  // the full folder of each of state.DestPaths
   std::vector<PlannedFile> planned_;
   std::set<std::string> plannedTargets_;  // upper-cased
   std::set<std::string> madeOrFound_;     // folders made or found, upper-cased with "\"

@@ -194,10 +194,15 @@ class UninstallRun {
     Step();
   }
 
+  // Most files are there: the removal is tried first, and only a file that
+  // stays is looked at.
   void Delete(const std::string& path) {
-    if (!platform::FileExists(path)) return;
-    if (LeadsThroughLink(path)) return screen_.LogFailure("Kept " + path + ": a junction or link leads there");
+    if (LeadsThroughLink(path)) {
+      if (platform::FileExists(path)) screen_.LogFailure("Kept " + path + ": a junction or link leads there");
+      return;
+    }
     if (platform::RemoveFile(path)) return screen_.LogAction("Deleted " + path);
+    if (!platform::FileExists(path)) return;
     if (UpperCaseAscii(path) == setupProgram_) return;  // the end step sees to the setup program
     // A file in use goes at the next restart; a read-only one stays.
     if (!(platform::ReadAttributes(path) & platform::kAttrReadOnly) && platform::RemoveAtRestart(path)) {

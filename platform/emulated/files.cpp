@@ -425,14 +425,15 @@ std::vector<FolderEntry> ListFolder(const std::string& pathMask) {
     std::string name = entry->d_name;
     if (name == "." || name == ".." || !emulated::MatchesMask(name, mask)) continue;
     std::string host = emulated::JoinHost(*folder, name);
-    if (IsHostLink(host)) {
+    // Looked up beside the open folder: one short look an entry.
+    struct stat info;
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(info.st_mode)) {
       entries.push_back({name, LinkAttributes(host), 0});
       continue;
     }
-    auto info = StatHost(host);
-    if (!info) continue;
-    bool isFolder = S_ISDIR(info->st_mode);
-    entries.push_back({name, HostAttributes(host, *info), isFolder ? 0 : static_cast<int64_t>(info->st_size)});
+    bool isFolder = S_ISDIR(info.st_mode);
+    entries.push_back({name, HostAttributes(host, info), isFolder ? 0 : static_cast<int64_t>(info.st_size)});
   }
   closedir(dir);
   return entries;
