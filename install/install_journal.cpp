@@ -87,6 +87,11 @@ bool CreateNewFile(std::optional<platform::TFileStream>& output, const std::stri
   }
 }
 
+// A payload file moved out of the private unpack folder still has that
+// folder's rules, which would keep other users from the installed program.
+// A volume without access rules has none to set, which is no failure.
+void TakeRulesOfFolder(const std::string& movedFile) { platform::InheritAccessRules(movedFile); }
+
 // A name beside target that nothing uses yet.
 std::string FreshNameBeside(const std::string& target) {
   return MakeBeside(target, [](const std::string& name) { return !PathExists(name); });
@@ -141,7 +146,10 @@ Placement InstallJournal::PlaceFile(const std::string& source, const std::string
   return Place(target, [&](FilePlaced& record) {
     if (how == FileSource::Move) {
       record.temp = MakeBeside(target, [&](const std::string& name) { return platform::RenameFile(source, name); });
-      if (!record.temp.empty()) return void(record.movedFrom = source);
+      if (!record.temp.empty()) {
+        record.movedFrom = source;
+        return TakeRulesOfFolder(record.temp);
+      }
     }
     platform::TFileStream input(source, platform::OpenMode::ReadDenyWrite);  // EFOpenError names the source
     std::optional<platform::TFileStream> output;
@@ -187,6 +195,7 @@ bool InstallJournal::MoveInto(const std::string& source, const std::string& targ
   records_.push_back(std::move(record));
   if (platform::RenameFile(source, target)) {
     std::get<FilePlaced>(records_.back()).placed = true;
+    TakeRulesOfFolder(target);
     return true;
   }
   records_.pop_back();

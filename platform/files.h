@@ -98,9 +98,15 @@ bool CreateFolder(const std::string& path);  // one level; false if it fails or 
 // ReadAccessRules and the request is recorded (see sandbox.h).
 bool CreatePrivateFolder(const std::string& path);
 // The DACL of a file or folder in SDDL form (GetNamedSecurityInfo); empty
-// when it cannot be read. Emulated: the rules a private folder was made with,
-// empty for any other path.
+// when it cannot be read. Emulated: the rules a private or administrators'
+// folder was made with, which files made in it take too; empty elsewhere.
 std::string ReadAccessRules(const std::string& path);
+// Gives the file at path the rules its folder passes on, in place of those
+// it brought along: a file moved within a volume keeps the rules it took
+// from the folder it was made in, such as a private folder's, which would
+// shut other users out of an installed program. False when they cannot be
+// set (a volume without access rules has none to fix).
+bool InheritAccessRules(const std::string& path);
 // Creates one folder level that only SYSTEM and the Administrators may
 // change or open: its DACL is AdministratorsAccessRules(), protected, and
 // inherited by what is made inside. False when anything already has the

@@ -121,6 +121,15 @@ int OpenHost(const std::string& host, int flags) {
   return fd;
 }
 
+// CREATE_NEW: the file takes its folder's access rules.
+int CreateNewHostFile(const std::string& host) {
+  const int fd = OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
+  if (fd < 0) return fd;
+  emulated::NoteEntryAdded(host);
+  emulated::TakeRulesOfFolder(host);
+  return fd;
+}
+
 // CREATE_ALWAYS: refused over a folder, a read-only file, a hidden or system
 // file, or a file someone has open; the new file has the archive bit only.
 int CreateHostFile(const std::string& host) {
@@ -132,9 +141,7 @@ int CreateHostFile(const std::string& host) {
     if (fd >= 0) fremovexattr(fd, kAttributeName);
     return fd;
   }
-  const int fd = OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
-  if (fd >= 0) emulated::NoteEntryAdded(host);
-  return fd;
+  return CreateNewHostFile(host);
 }
 
 int OpenHostForReading(const std::string& host) {
@@ -184,11 +191,7 @@ namespace {
 int OpenHostFile(const std::string& host, OpenMode mode) {
   switch (mode) {
     case OpenMode::Create: return CreateHostFile(host);
-    case OpenMode::CreateNew: {
-      const int fd = OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
-      if (fd >= 0) emulated::NoteEntryAdded(host);
-      return fd;
-    }
+    case OpenMode::CreateNew: return CreateNewHostFile(host);
     default: return OpenHostForReading(host);
   }
 }

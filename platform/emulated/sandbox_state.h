@@ -32,4 +32,8 @@ std::string JoinHost(const std::string& folder, const std::string& name);
 void NoteEntryAdded(const std::string& hostPath);
 void NoteEntryRemoved(const std::string& hostPath);
 
+// A host file made in a folder takes the access rules the folder was made
+// with, as a Windows file takes its folder's: no rules when it has none.
+void TakeRulesOfFolder(const std::string& hostPath);
+
 }  // namespace platform::emulated

@@ -33,6 +33,20 @@ bool CreateFolderWithRules(const std::string& path, const std::string& rules) {
 
 }  // namespace
 
+namespace emulated {
+
+void TakeRulesOfFolder(const std::string& hostPath) {
+  const std::string folder = hostPath.substr(0, hostPath.find_last_of('/'));
+  char rules[512];
+  const ssize_t length = getxattr(folder.c_str(), kRulesName, rules, sizeof rules);
+  if (length > 0)
+    lsetxattr(hostPath.c_str(), kRulesName, rules, static_cast<size_t>(length), 0);
+  else
+    lremovexattr(hostPath.c_str(), kRulesName);
+}
+
+}  // namespace emulated
+
 std::string CurrentUserSid() { return kUserSid; }
 
 bool CreatePrivateFolder(const std::string& path) {
@@ -47,6 +61,14 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
   const uint32_t attributes = ReadAttributes(path);
   return attributes != kInvalidAttributes && (attributes & kAttrDirectory) && !(attributes & kAttrReparsePoint) &&
          ReadAccessRules(path) == AdministratorsAccessRules();
+}
+
+bool InheritAccessRules(const std::string& path) {
+  auto host = emulated::HostPath(path);
+  struct stat info;
+  if (!host || lstat(host->c_str(), &info) != 0) return false;
+  emulated::TakeRulesOfFolder(*host);
+  return true;
 }
 
 std::string ReadAccessRules(const std::string& path) {

@@ -112,6 +112,17 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
   return trusted;
 }
 
+// An empty DACL, unprotected: the system fills it with what the folder
+// passes on and drops the entries the file brought along.
+bool InheritAccessRules(const std::string& path) {
+  ACL empty;
+  if (!InitializeAcl(&empty, sizeof empty, ACL_REVISION)) return false;
+  std::wstring wide = WideFromUtf8(path);
+  return SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT,
+                               DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                               &empty, nullptr) == ERROR_SUCCESS;
+}
+
 std::string ReadAccessRules(const std::string& path) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -465,6 +465,25 @@ TEST_F(FilesContract, APrivateFolderIsAlwaysNewAndOpenOnlyToSystemTheAdministrat
   EXPECT_FALSE(platform::CreatePrivateFolder(At("missing\\private"))) << "one level only";
 }
 
+// A file made in a private folder and moved out takes its new folder's
+// rules only when asked to; until then it would keep other users out.
+// (Wine builds every file's DACL from its mode bits, so there both sides are
+// the same throughout.)
+TEST_F(FilesContract, AFileMovedOutOfAPrivateFolderTakesItsNewFolderRulesWhenAsked) {
+  ASSERT_TRUE(platform::CreatePrivateFolder(At("private")));
+  Write("private\\moved.txt", "moved");
+  ASSERT_TRUE(platform::CreateFolder(At("open")));
+  Write("open\\fresh.txt", "made here");
+  ASSERT_TRUE(platform::RenameFile(At("private\\moved.txt"), At("open\\moved.txt")));
+#ifndef _WIN32
+  EXPECT_EQ(platform::ReadAccessRules(At("open\\moved.txt")), platform::ReadAccessRules(At("private")));
+#endif
+  ASSERT_TRUE(platform::InheritAccessRules(At("open\\moved.txt")));
+  EXPECT_EQ(platform::ReadAccessRules(At("open\\moved.txt")), platform::ReadAccessRules(At("open\\fresh.txt")));
+  EXPECT_EQ(support::ReadWholeFile(At("open\\moved.txt")), "moved");
+  EXPECT_FALSE(platform::InheritAccessRules(At("missing.txt")));
+}
+
 // An administrators' folder holds what an elevated run later trusts: it is
 // always new, and only SYSTEM, the Administrators (and, under wine, which
 // keeps mode bits only, the one user) may change it. A file, a missing path

@@ -202,6 +202,9 @@ TEST_F(UnattendedSetupTest, PlantedFoldersAndScratchFilesOfThePredictableNamesAr
   ASSERT_EQ(privateFolders.size(), 1u);
   EXPECT_EQ(privateFolders[0].folder.substr(0, userTemp.size() + 8), userTemp + "tolvane_");
   EXPECT_FALSE(platform::FolderExists(privateFolders[0].folder)) << "removed at the end";
+  // Moved out of it, the payload's files take the installation folder's rules, not the private ones.
+  for (const char* installed : {"readme.txt", "notes.bat", "Data\\notes.txt"})
+    EXPECT_EQ(platform::ReadAccessRules(folder + installed), platform::ReadAccessRules(folder)) << installed;
 #endif
 }
 
