@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/exception.h"
 
@@ -13,8 +14,8 @@ void TStream::ReadBuffer(void* buffer, size_t count) {
 
 void CopyStream(TStream& from, TStream& to) {
   constexpr size_t kChunk = 256 * 1024;
-  std::vector<char> chunk(kChunk);
-  for (size_t count; (count = from.Read(chunk.data(), chunk.size())) > 0;) to.WriteBuffer(chunk.data(), count);
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);  // every byte is read before it is written
+  for (size_t count; (count = from.Read(chunk.get(), kChunk)) > 0;) to.WriteBuffer(chunk.get(), count);
 }
 
 void TStream::WriteBuffer(const void* buffer, size_t count) {

@@ -126,7 +126,7 @@ int CreateNewHostFile(const std::string& host) {
   const int fd = OpenHost(host, O_RDWR | O_CREAT | O_EXCL);
   if (fd < 0) return fd;
   emulated::NoteEntryAdded(host);
-  emulated::TakeRulesOfFolder(host);
+  emulated::GiveRulesOfFolder(host);
   return fd;
 }
 
@@ -358,16 +358,18 @@ bool RemoveFolder(const std::string& path) {
 
 bool RenameFile(const std::string& from, const std::string& to) {
   if (ChangeGate gate; gate.Refused()) return false;
-  auto hostFrom = HostPath(from);
-  auto hostTo = HostPath(to);
+  // Without MOVEFILE_COPY_ALLOWED a move stays on its volume.
+  const std::string fullFrom = FullPath(from);
+  const std::string fullTo = FullPath(to);
+  const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
+  if (fullFrom.empty() || fullTo.empty() || drive(fullFrom) != drive(fullTo)) return false;
+  auto hostFrom = HostPath(fullFrom);
+  auto hostTo = HostPath(fullTo);
   auto info = hostFrom ? StatHost(*hostFrom) : std::nullopt;
   if (!info || !hostTo || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
-  const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
-  if (drive(FullPath(from)) != drive(FullPath(to))) return false;
   // Never onto an existing name, as MoveFileEx without a flag refuses it.
   if (::renameat2(AT_FDCWD, hostFrom->c_str(), AT_FDCWD, hostTo->c_str(), RENAME_NOREPLACE) != 0) return false;
-  emulated::NoteEntryRemoved(*hostFrom);
-  emulated::NoteEntryAdded(*hostTo);
+  emulated::NoteEntryMoved(*hostFrom, *hostTo);
   return true;
 }
 

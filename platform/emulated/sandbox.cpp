@@ -103,25 +103,37 @@ std::pair<std::string, std::string> SplitHost(const std::string& hostPath) {
   return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
 }
 
-// Keeps a folder's names up to date with a change the emulation made itself.
-void NoteChange(const std::string& hostPath, bool added) {
-  const auto [folder, name] = SplitHost(hostPath);
+// Keeps a folder's names up to date with a change the emulation made itself:
+// the name removed, the name added, or both (a rename within the folder).
+void NoteChange(const std::string& folder, const std::string* removed, const std::string* added) {
   const auto cached = NamesCache().find(folder);
   if (cached == NamesCache().end()) return;
   struct stat info;
   if (stat(folder.c_str(), &info) != 0) return NamesCache().erase(cached), void();
-  if (added)
-    cached->second.byFoldedName[FoldedName(name)] = name;
-  else
-    cached->second.byFoldedName.erase(FoldedName(name));
+  if (removed) cached->second.byFoldedName.erase(FoldedName(*removed));
+  if (added) cached->second.byFoldedName[FoldedName(*added)] = *added;
   cached->second.modified = info.st_mtim;
 }
 
 }  // namespace
 
-void NoteEntryAdded(const std::string& hostPath) { NoteChange(hostPath, true); }
+void NoteEntryAdded(const std::string& hostPath) {
+  const auto [folder, name] = SplitHost(hostPath);
+  NoteChange(folder, nullptr, &name);
+}
 
-void NoteEntryRemoved(const std::string& hostPath) { NoteChange(hostPath, false); }
+void NoteEntryRemoved(const std::string& hostPath) {
+  const auto [folder, name] = SplitHost(hostPath);
+  NoteChange(folder, &name, nullptr);
+}
+
+void NoteEntryMoved(const std::string& fromHostPath, const std::string& toHostPath) {
+  const auto [fromFolder, fromName] = SplitHost(fromHostPath);
+  const auto [toFolder, toName] = SplitHost(toHostPath);
+  if (fromFolder == toFolder) return NoteChange(fromFolder, &fromName, &toName);
+  NoteChange(fromFolder, &fromName, nullptr);
+  NoteChange(toFolder, nullptr, &toName);
+}
 
 std::string JoinHost(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;

@@ -31,9 +31,12 @@ std::string JoinHost(const std::string& folder, const std::string& name);
 // without reading it again.
 void NoteEntryAdded(const std::string& hostPath);
 void NoteEntryRemoved(const std::string& hostPath);
+void NoteEntryMoved(const std::string& fromHostPath, const std::string& toHostPath);
 
 // A host file made in a folder takes the access rules the folder was made
 // with, as a Windows file takes its folder's: no rules when it has none.
 void TakeRulesOfFolder(const std::string& hostPath);
+// The same for a file just made, which has no rules of its own to drop.
+void GiveRulesOfFolder(const std::string& newHostPath);
 
 }  // namespace platform::emulated

@@ -35,15 +35,23 @@ bool CreateFolderWithRules(const std::string& path, const std::string& rules) {
 
 namespace emulated {
 
-void TakeRulesOfFolder(const std::string& hostPath) {
+namespace {
+
+// Whether the folder of hostPath has rules, which hostPath then has too.
+bool CopyRulesOfFolder(const std::string& hostPath) {
   const std::string folder = hostPath.substr(0, hostPath.find_last_of('/'));
   char rules[512];
   const ssize_t length = getxattr(folder.c_str(), kRulesName, rules, sizeof rules);
-  if (length > 0)
-    lsetxattr(hostPath.c_str(), kRulesName, rules, static_cast<size_t>(length), 0);
-  else
-    lremovexattr(hostPath.c_str(), kRulesName);
+  return length > 0 && lsetxattr(hostPath.c_str(), kRulesName, rules, static_cast<size_t>(length), 0) == 0;
 }
+
+}  // namespace
+
+void TakeRulesOfFolder(const std::string& hostPath) {
+  if (!CopyRulesOfFolder(hostPath)) lremovexattr(hostPath.c_str(), kRulesName);
+}
+
+void GiveRulesOfFolder(const std::string& newHostPath) { CopyRulesOfFolder(newHostPath); }
 
 }  // namespace emulated
 
