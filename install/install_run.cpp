@@ -80,7 +80,8 @@ class InstallRun {
         machine_(MachineFolders::OfThisMachine()),
         installFolder_(setup::WithTrailingBackslash(platform::FullPath(setup::WithTrailingBackslash(state.MainDirText)))),
         logPath_(installFolder_ + config::kUninstallLogName),
-        protectedFolder_(ProtectedCopyFolder(installFolder_)) {
+        protectedFolder_(ProtectedCopyFolder(installFolder_)),
+        payloadVolume_(VolumeOf(platform::FullPath(state.ExtractDir))) {
     state_.MainDirText = installFolder_;
   }
 
@@ -136,9 +137,8 @@ class InstallRun {
     }
     std::map<std::string, size_t> lastUse;
     for (size_t i = 0; i < planned_.size(); ++i) lastUse[UpperCaseAscii(setup::FileNamePart(planned_[i].source))] = i;
-    const std::string payloadVolume = VolumeOf(platform::FullPath(state_.ExtractDir));
     for (const auto& [name, index] : lastUse)
-      if (!neededAgain.count(name) && VolumeOf(planned_[index].target) == payloadVolume)
+      if (!neededAgain.count(name) && VolumeOf(planned_[index].target) == payloadVolume_)
         planned_[index].how = FileSource::Move;
   }
 
@@ -172,10 +172,13 @@ class InstallRun {
       needed[logVolume] += static_cast<int64_t>(file.target.size()) + 3;
     }
     needed[logVolume] += kCluster;
-    int64_t& protectedCopy = needed[VolumeOf(protectedFolder_)];
+    const std::string protectedVolume = VolumeOf(protectedFolder_);
+    int64_t& protectedCopy = needed[protectedVolume];
+    // The setup files move there at their last use: they take room only on
+    // another volume.
     for (const char* name : kSetupFiles) {
       const auto size = payloadSizes_.find(UpperCaseAscii(name));
-      protectedCopy += InClusters(size == payloadSizes_.end() ? 0 : size->second);
+      if (protectedVolume != payloadVolume_ && size != payloadSizes_.end()) protectedCopy += InClusters(size->second);
     }
     protectedCopy += 2 * kCluster;  // the log
     for (const auto& [volume, bytes] : needed) {
@@ -324,6 +327,7 @@ class InstallRun {
   const std::string installFolder_;
   const std::string logPath_;
   const std::string protectedFolder_;  // of the protected copy, ending in "\"
+  const std::string payloadVolume_;    // the upper-cased root of ExtractDir's volume
   InstallJournal journal_;
   Ownership ownership_;
   std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name

@@ -8,6 +8,7 @@
 #include "install/uninstall_entry.h"
 #include "platform/files.h"
 #include "platform/string_list.h"
+#include "uninstall/restart_deletion.h"
 
 namespace uninstall {
 namespace {
@@ -33,12 +34,12 @@ class SetupProgramRemoval {
   void Run() {
     LeaveFolder(folder_, parking_);
     const std::string program = folder_ + install::kSetupProgramName;
-    if (platform::FileExists(program) && !DeleteOrPark(program) && RemoveAtRestart(program))
+    if (platform::FileExists(program) && !DeleteOrPark(program) && DeleteAtRestart(program, screen_))
       goingAtRestart_.insert(platform::UpperCaseAscii(program));
     if (!platform::FolderExists(folder_) || install::MachineFolders::OfThisMachine().IsShared(folder_)) return;
     if (platform::RemoveFolder(folder_)) return screen_.LogAction("Removed folder " + folder_);
     if (OnlyWhatGoesAtRestartIsLeft())
-      RemoveAtRestart(folder_);
+      DeleteAtRestart(folder_, screen_);
     else
       screen_.LogAction("Kept folder " + folder_ + ": it holds what the installation did not place");
   }
@@ -54,7 +55,7 @@ class SetupProgramRemoval {
     const std::string parked = parking_ + kParkedProgramName;
     if (parking_.empty() || !platform::RenameFile(program, parked)) return false;
     screen_.LogAction("Moved " + program + " to " + parked);
-    RemoveAtRestart(parked);
+    DeleteAtRestart(parked, screen_);
     return true;
   }
 
@@ -65,15 +66,6 @@ class SetupProgramRemoval {
         return false;
     }
     return true;
-  }
-
-  bool RemoveAtRestart(const std::string& path) {
-    if (platform::RemoveAtRestart(path)) {
-      screen_.LogAction("Deleted at restart: " + path);
-      return true;
-    }
-    screen_.LogFailure("Cannot delete " + path);
-    return false;
   }
 
   const std::string folder_;
@@ -96,14 +88,10 @@ void RemoveProtectedCopy(const std::string& copyFolder, const std::string& parki
   for (const char* name : {config::kUninstallLogName, config::kInstallConfigName, config::kInstallListName}) {
     const std::string path = copyFolder + name;
     if (!platform::FileExists(path)) continue;
-    if (platform::RemoveFile(path)) {
+    if (platform::RemoveFile(path))
       screen.LogAction("Deleted " + path);
-    } else if (platform::RemoveAtRestart(path)) {
+    else if (DeleteAtRestart(path, screen))
       goingAtRestart.insert(platform::UpperCaseAscii(path));
-      screen.LogAction("Deleted at restart: " + path);
-    } else {
-      screen.LogFailure("Cannot delete " + path);
-    }
   }
   RemoveSetupProgramAndFolder(copyFolder, parkingFolder, screen, goingAtRestart);
   // The folder of all copies goes with the last one, also at the restart.
@@ -113,8 +101,8 @@ void RemoveProtectedCopy(const std::string& copyFolder, const std::string& parki
   if (!platform::FolderExists(copies) || !onlyThisCopy) return;
   if (left.empty() && platform::RemoveFolder(copies))
     screen.LogAction("Removed folder " + copies);
-  else if (platform::RemoveAtRestart(copies))
-    screen.LogAction("Deleted at restart: " + copies);
+  else
+    DeleteAtRestart(copies, screen);
 }
 
 }  // namespace uninstall

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
+#include "uninstall/restart_deletion.h"
 #include "uninstall/setup_program_removal.h"
 
 namespace uninstall {
@@ -205,11 +206,8 @@ class UninstallRun {
     if (!platform::FileExists(path)) return;
     if (UpperCaseAscii(path) == setupProgram_) return;  // the end step sees to the setup program
     // A file in use goes at the next restart; a read-only one stays.
-    if (!(platform::ReadAttributes(path) & platform::kAttrReadOnly) && platform::RemoveAtRestart(path)) {
-      atRestart_.insert(UpperCaseAscii(path));
-      return screen_.LogAction("Deleted at restart: " + path);
-    }
-    screen_.LogFailure("Cannot delete " + path);
+    if (platform::ReadAttributes(path) & platform::kAttrReadOnly) return screen_.LogFailure("Cannot delete " + path);
+    if (DeleteAtRestart(path, screen_)) atRestart_.insert(UpperCaseAscii(path));
   }
 
   bool MayDelete(const std::string& path) {

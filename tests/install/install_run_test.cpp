@@ -493,6 +493,25 @@ TEST(InstallRunFailures, NothingChangesWhenADestinationCannotBeMadeOrHasNoRoom) 
   }
 }
 
+#ifndef _WIN32
+// The setup program is copied into the installation folder and moved into
+// the protected copy: on one volume it needs its room once, not twice.
+TEST(InstallRunFailures, AMovedFileNeedsNoRoomOfItsOwn) {
+  support::SetupMachine machine;
+  const std::string u = Unique(machine);
+  machine.WriteSetup(InstallConfig("Room " + u, "Room " + u), "Installation Directory,a.txt\r\n");
+  constexpr int64_t kProgramSize = 4 << 20;
+  support::WriteWholeFile(machine.ExtractDir() + "setup.exe", std::string(kProgramSize, 'x'));
+  support::WriteWholeFile(machine.ExtractDir() + "a.txt", "a");
+  platform::emulated::SetFreeBytes('C', kProgramSize * 3 / 2);
+  setup::TSetupState state;
+  support::RecordingInstallScreen screen;
+  EXPECT_NO_THROW(support::InstallSetup(machine, state, screen));
+  platform::emulated::ClearFreeBytes('C');
+  EXPECT_TRUE(screen.finishedPage);
+}
+#endif
+
 TEST(InstallRunDestinations, RelativeDestinationIsLoggedByItsFullPath) {
   support::SetupMachine machine;
   const std::string u = Unique(machine);
