@@ -363,13 +363,18 @@ bool RenameFile(const std::string& from, const std::string& to) {
   const std::string fullTo = FullPath(to);
   const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
   if (fullFrom.empty() || fullTo.empty() || drive(fullFrom) != drive(fullTo)) return false;
-  auto hostFrom = HostPath(fullFrom);
-  auto hostTo = HostPath(fullTo);
-  auto info = hostFrom ? StatHost(*hostFrom) : std::nullopt;
-  if (!info || !hostTo || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
+  const auto source = emulated::FindHostEntry(fullFrom);
+  const auto destination = emulated::FindHostEntry(fullTo);
+  if (!source || !destination) return false;
+  // A link's target decides whether it is a folder or open.
+  const auto info =
+      source->info && !S_ISLNK(source->info->st_mode) ? source->info : StatHost(source->path);
+  if (!info || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
   // Never onto an existing name, as MoveFileEx without a flag refuses it.
-  if (::renameat2(AT_FDCWD, hostFrom->c_str(), AT_FDCWD, hostTo->c_str(), RENAME_NOREPLACE) != 0) return false;
-  emulated::NoteEntryMoved(*hostFrom, *hostTo);
+  const std::string& hostFrom = source->path;
+  const std::string& hostTo = destination->path;
+  if (::renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) != 0) return false;
+  emulated::NoteEntryMoved(hostFrom, hostTo);
   return true;
 }
 

@@ -174,7 +174,12 @@ void SetRunningProgram(const std::string& windowsPath) { Sandbox().runningProgra
 void UseHostFileSystem() { ResetToHost(Sandbox()); }
 
 std::optional<std::string> HostPath(const std::string& windowsPath) {
-  std::string full = AbsoluteWindowsPath(windowsPath, Sandbox().currentFolder);
+  auto entry = FindHostEntry(AbsoluteWindowsPath(windowsPath, Sandbox().currentFolder));
+  if (!entry) return std::nullopt;
+  return std::move(entry->path);
+}
+
+std::optional<HostEntry> FindHostEntry(const std::string& full) {
   if (full.size() < 3 || full[1] != ':') return std::nullopt;
   auto drive = Sandbox().drives.find(DriveKey(full[0]));
   if (drive == Sandbox().drives.end()) return std::nullopt;
@@ -188,15 +193,15 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
   // Most paths are spelt as they are stored, or name something new in a
   // folder that is: one or two looks instead of one a name.
   struct stat info;
-  if (lstat(exact.c_str(), &info) == 0) return exact;
+  if (lstat(exact.c_str(), &info) == 0) return HostEntry{exact, info};
   if (!names.empty()) {
     const std::string parent = exact.substr(0, exact.size() - names.back().size() - 1);
     if (!parent.empty() && stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-      return JoinHost(parent, NameLike(parent, info, names.back()));
+      return HostEntry{JoinHost(parent, NameLike(parent, info, names.back())), std::nullopt};
   }
   std::string host = drive->second;
   for (const std::string& name : names) host = JoinHost(host, ExistingHostName(host, name));
-  return host;
+  return HostEntry{host, std::nullopt};
 }
 
 ScratchDrive::ScratchDrive(char letter, const std::string& windowsName) : letter_(DriveKey(letter)) {

@@ -1,8 +1,11 @@
 // The process-wide state of the emulated platform, shared by its modules.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace platform::emulated {
@@ -22,6 +25,15 @@ struct SandboxState {
 
 // The state, in the UseHostFileSystem form until a program changes it.
 SandboxState& Sandbox();
+
+// What HostPath finds for a full Windows path (as FullPath gives it): the
+// host path, and lstat's account of it when the entry is there as spelt, as
+// most are, which spares the caller a second look.
+struct HostEntry {
+  std::string path;
+  std::optional<struct stat> info;
+};
+std::optional<HostEntry> FindHostEntry(const std::string& fullWindowsPath);
 
 // The host path of an entry of a host folder ("/" + name for the root).
 std::string JoinHost(const std::string& folder, const std::string& name);

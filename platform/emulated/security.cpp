@@ -72,10 +72,10 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
 }
 
 bool InheritAccessRules(const std::string& path) {
-  auto host = emulated::HostPath(path);
+  const auto entry = emulated::FindHostEntry(FullPath(path));
   struct stat info;
-  if (!host || lstat(host->c_str(), &info) != 0) return false;
-  emulated::TakeRulesOfFolder(*host);
+  if (!entry || (!entry->info && lstat(entry->path.c_str(), &info) != 0)) return false;
+  emulated::TakeRulesOfFolder(entry->path);
   return true;
 }
 

@@ -47,9 +47,26 @@ std::vector<std::string> ResolveDots(const std::vector<std::string>& names) {
   return out;
 }
 
+// A full path with nothing to resolve, as most paths the programs pass are:
+// a drive, a backslash, and names apart by single backslashes, none of them
+// "." or "..".
+bool IsPlainFullPath(const std::string& path) {
+  if (path.size() < 3 || !IsDrivePrefix(path) || path[2] != '\\' || path.find('/') != std::string::npos) return false;
+  for (size_t start = 3; start < path.size();) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    const size_t length = end - start;
+    const bool dots = path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.'));
+    if (length == 0 || dots) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string AbsoluteWindowsPath(const std::string& path, const std::string& currentFolder) {
+  if (IsPlainFullPath(path)) return path;
   if (path.empty()) return "";
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
     std::string unc = path;
