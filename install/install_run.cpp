@@ -176,9 +176,11 @@ class InstallRun {
     int64_t& protectedCopy = needed[protectedVolume];
     // The setup files move there at their last use: they take room only on
     // another volume.
-    for (const char* name : kSetupFiles) {
-      const auto size = payloadSizes_.find(UpperCaseAscii(name));
-      if (protectedVolume != payloadVolume_ && size != payloadSizes_.end()) protectedCopy += InClusters(size->second);
+    if (protectedVolume != payloadVolume_) {
+      for (const char* name : kSetupFiles) {
+        const auto size = payloadSizes_.find(UpperCaseAscii(name));
+        if (size != payloadSizes_.end()) protectedCopy += InClusters(size->second);
+      }
     }
     protectedCopy += 2 * kCluster;  // the log
     for (const auto& [volume, bytes] : needed) {

@@ -28,6 +28,8 @@ std::string ProgramFilesFolder(const std::string& windowsDir) {
   return setup::SystemDriveOf(windowsDir) + "Program Files\\";
 }
 
+std::string MachineDataFolder() { return FolderOf(KnownFolder::kProgramData); }
+
 ShellFolders ShellFolders::ForEveryUser() {
   return {FolderOf(KnownFolder::kPublicDesktop), FolderOf(KnownFolder::kCommonPrograms),
           FolderOf(KnownFolder::kCommonStartMenu), FolderOf(KnownFolder::kQuickLaunch)};
@@ -41,7 +43,7 @@ ShellFolders ShellFolders::OfThisUser() {
 void CreateSharedFolders(const std::string& windowsDir) {
   std::vector<std::string> folders = {ProgramFilesFolder(windowsDir), windowsDir + "\\System\\",
                                       windowsDir + "\\System32\\", windowsDir + "\\Fonts\\"};
-  if (const std::string data = FolderOf(KnownFolder::kProgramData); !data.empty()) folders.push_back(data);
+  if (const std::string data = MachineDataFolder(); !data.empty()) folders.push_back(data);
   for (const ShellFolders& shell : {ShellFolders::ForEveryUser(), ShellFolders::OfThisUser()})
     for (const std::string& folder : Members(shell))
       if (!folder.empty()) folders.push_back(folder);

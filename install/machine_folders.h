@@ -14,6 +14,10 @@ namespace install {
 // The Program Files folder on windowsDir's drive, ending in "\".
 std::string ProgramFilesFolder(const std::string& windowsDir);
 
+// The machine's own data folder (C:\ProgramData), ending in "\"; empty where
+// Windows names none.
+std::string MachineDataFolder();
+
 // Where the shell keeps links, each ending in "\"; empty where Windows
 // names no such folder.
 struct ShellFolders {

@@ -6,7 +6,6 @@
 #include "install/ownership.h"
 #include "platform/exception.h"
 #include "platform/files.h"
-#include "platform/known_folders.h"
 #include "platform/sha256.h"
 #include "platform/string_list.h"
 
@@ -42,9 +41,9 @@ UninstallLogSource ByLocation(const std::string& installFolder) {
 }  // namespace
 
 std::string ProtectedCopiesFolder() {
-  const auto data = platform::KnownFolderPath(platform::KnownFolder::kProgramData);
-  if (!data) throw platform::Exception("Windows names no folder for the machine's data");
-  return setup::WithTrailingBackslash(*data) + kProtectedCopiesName + "\\";
+  const std::string data = MachineDataFolder();
+  if (data.empty()) throw platform::Exception("Windows names no folder for the machine's data");
+  return data + kProtectedCopiesName + "\\";
 }
 
 std::string ProtectedCopyFolder(const std::string& installFolder) {

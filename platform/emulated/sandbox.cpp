@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/emulated/sandbox_state.h"
 #include "platform/emulated/windows_paths.h"
@@ -193,7 +194,7 @@ std::optional<HostEntry> FindHostEntry(const std::string& full) {
   // Most paths are spelt as they are stored, or name something new in a
   // folder that is: one or two looks instead of one a name.
   struct stat info;
-  if (lstat(exact.c_str(), &info) == 0) return HostEntry{exact, info};
+  if (lstat(exact.c_str(), &info) == 0) return HostEntry{std::move(exact), info};
   if (!names.empty()) {
     const std::string parent = exact.substr(0, exact.size() - names.back().size() - 1);
     if (!parent.empty() && stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
