@@ -19,6 +19,7 @@ constexpr BuiltinPicture kFolderSidePicture = {"folder-side", {85, 211}};
 constexpr BuiltinPicture kShortcutsSidePicture = {"shortcuts-side", {85, 211}};
 constexpr BuiltinPicture kReadySidePicture = {"ready-side", {85, 211}};
 constexpr BuiltinPicture kFinishedSidePicture = {"finished-side", {85, 211}};
+constexpr BuiltinPicture kFailedSidePicture = {"failed-side", {85, 211}};
 // The check mark of the install and uninstall steps.
 constexpr BuiltinPicture kCheckMarkPicture = {"check-mark", {24, 24}};
 // The picture of the uninstall button.
@@ -26,9 +27,9 @@ constexpr BuiltinPicture kUninstallButtonPicture = {"uninstall-button", {32, 32}
 // The small picture behind the setup screen's picture effects.
 constexpr BuiltinPicture kBackgroundPicture = {"background", {64, 64}};
 
-constexpr std::array<BuiltinPicture, 8> kBuiltinPictures = {
-    kWelcomeSidePicture, kFolderSidePicture,  kShortcutsSidePicture,   kReadySidePicture,
-    kFinishedSidePicture, kCheckMarkPicture, kUninstallButtonPicture, kBackgroundPicture,
+constexpr std::array<BuiltinPicture, 9> kBuiltinPictures = {
+    kWelcomeSidePicture, kFolderSidePicture,      kShortcutsSidePicture, kReadySidePicture,  kFinishedSidePicture,
+    kCheckMarkPicture,   kUninstallButtonPicture, kBackgroundPicture,    kFailedSidePicture,
 };
 
 }  // namespace ui

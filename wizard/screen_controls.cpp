@@ -260,7 +260,7 @@ void TDisplayScreen::BuildUninstallPage(ui::NotebookPage& page) {
 }
 
 void TDisplayScreen::BuildFailedPage(ui::NotebookPage& page) {
-  PlaceSidePicture(page, ui::kFinishedSidePicture);
+  PlaceSidePicture(page, ui::kFailedSidePicture);
   FailedHeading = &PlaceLabel(page, "FailedHeading", 96, 8, "Installation Failed:", kBoldPageFont);
   FailedReason = &PlaceWrappedLabel(page, "FailedReason", {104, 32, 321, 80}, "");
   FailedOutcome = &PlaceWrappedLabel(page, "FailedOutcome", {104, 120, 321, 48}, "", kBoldPageFont);

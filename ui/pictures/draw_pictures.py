@@ -234,6 +234,14 @@ def finished(c, middle):
                (middle - 4, 163)], WHITE)
 
 
+def failed(c, middle):
+    """The run failed and changed nothing: an amber disc with an exclamation
+    mark, where the finished page has its green check."""
+    c.disc(middle, 150, 28, (224, 150, 30))
+    c.rect(middle - 3.5, 131, middle + 3.5, 157, WHITE)
+    c.disc(middle, 166, 4.5, WHITE)
+
+
 def check_mark(scale):
     c = Canvas(24, 24, KEY + (255,), scale)
     c.polygon([(2, 12), (6, 8), (10, 12), (18, 3), (22, 7), (10, 20)], (0, 96, 0), smooth=False)
@@ -281,6 +289,7 @@ def main():
         'check_mark': check_mark,
         'uninstall_button': uninstall_picture,
         'background': background_tile,
+        'failed_side': lambda k: side_panel(failed, k),
     }
     for name, draw in pictures.items():
         with open(os.path.join(HERE, name + '.bmp'), 'wb') as f:
