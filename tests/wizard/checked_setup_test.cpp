@@ -28,15 +28,6 @@ support::SetupPayload Sample() {
   return sample;
 }
 
-// The names and contents of the entries of folder.
-std::vector<std::pair<std::string, std::string>> FolderContent(const std::string& folder) {
-  std::vector<std::pair<std::string, std::string>> content;
-  for (const auto& entry : platform::ListFolder(folder + "*.*"))
-    content.emplace_back(entry.name, platform::ReadFileBytes(folder + entry.name).value_or("(folder)"));
-  std::sort(content.begin(), content.end());
-  return content;
-}
-
 class CheckedSetupTest : public WizardTest {
  protected:
   void SetUp() override {
@@ -120,6 +111,15 @@ TEST_F(CheckedSetupTest, ADamagedFolderIsRefusedByThePartsName) {
 }
 
 #ifndef _WIN32
+// The names and contents of the entries of folder.
+std::vector<std::pair<std::string, std::string>> FolderContent(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> content;
+  for (const auto& entry : platform::ListFolder(folder + "*.*"))
+    content.emplace_back(entry.name, platform::ReadFileBytes(folder + entry.name).value_or("(folder)"));
+  std::sort(content.begin(), content.end());
+  return content;
+}
+
 // The program file a one-file setup is started from: named to the emulated
 // platform, as Windows names the running program.
 class OneFileSetupTest : public CheckedSetupTest {
