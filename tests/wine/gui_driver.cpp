@@ -189,6 +189,25 @@ HWND Named(HWND root, const std::string& name) {
   return search.found;
 }
 
+// The thread of window's process that owns it, suspended for the life of
+// this object: nothing of the setup moves while the driver looks.
+class HeldThread {
+ public:
+  explicit HeldThread(HWND window)
+      : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr))) {
+    SuspendThread(thread_);
+  }
+  ~HeldThread() {
+    ResumeThread(thread_);
+    CloseHandle(thread_);
+  }
+  HeldThread(const HeldThread&) = delete;
+  HeldThread& operator=(const HeldThread&) = delete;
+
+ private:
+  HANDLE thread_;
+};
+
 HWND Require(HWND root, const std::string& name) {
   HWND window = Named(root, name);
   if (!window) throw Failure("no visible control " + name);
@@ -382,14 +401,7 @@ class Walk {
   // checks run meanwhile, with no message to the held thread.
   void ScreenshotHeld(HWND window, const RECT& rect, const std::string& name,
                       const std::function<void()>& checks = nullptr) {
-    struct Held {
-      HANDLE thread;
-      ~Held() {
-        ResumeThread(thread);
-        CloseHandle(thread);
-      }
-    } held{OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr))};
-    SuspendThread(held.thread);
+    const HeldThread held(window);
     if (!IsWindowVisible(window)) throw Failure(NameOf(window) + " went before its picture " + name + " was taken");
     if (checks) checks();
     SaveScreenshot(rect, shots_ + name + ".png");
@@ -634,20 +646,25 @@ class Walk {
     VirtualFreeEx(setup_.Handle(), remote, 0, MEM_RELEASE);
   }
 
-  // The install page, caught once the run has copied a file and let the
-  // page paint.
+  // The install page, caught once the run has installed a file. A short run
+  // may end between a look and the picture, so the setup's thread is held
+  // first and the page looked at then, through its file line's text, which
+  // needs no message to the held thread; a page not there yet is let go.
   void CatchInstallPage(HWND screen, const std::string& picture = "12-install") {
-    HWND page = nullptr;
     Await(
         [&] {
           if (Named(screen, "Finished")) throw Failure("the install run ended before its page's picture was taken");
-          page = Named(screen, "install");
-          HWND bar = page ? Named(page, "ProgressBar1") : nullptr;
-          DWORD_PTR position = 0;
-          return bar && SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 100, &position) && position > 0;
+          HWND page = Named(screen, "install");
+          HWND line = page ? Named(page, "Dest1") : nullptr;
+          if (!line) return false;
+          const HeldThread held(line);
+          wchar_t text[32] = L"";
+          GetWindowTextW(line, text, std::size(text));  // no message for another process's window
+          if (!IsWindowVisible(page) || Utf8FromWide(text).rfind("Installing : ", 0) != 0) return false;
+          SaveScreenshot(WindowRect(screen), shots_ + picture + ".png");
+          return true;
         },
         "the install run's progress");
-    ScreenshotHeld(page, WindowRect(screen), picture);
   }
 
   // Started by the Uninstall entry's command line: the uninstall page
