@@ -201,10 +201,9 @@ int OpenHostFile(const std::string& host, OpenMode mode) {
 File File::Open(const std::string& path, OpenMode mode) {
   File file;
   std::optional<ChangeGate> gate;
-  if (mode == OpenMode::Create || mode == OpenMode::CreateNew) {
-    if (gate.emplace().Refused()) return file;
-  }
-  auto host = HostPath(path);
+  const bool making = mode == OpenMode::Create || mode == OpenMode::CreateNew;
+  if (making && gate.emplace().Refused()) return file;
+  auto host = making ? emulated::FindHostPathToMake(FullPath(path)) : HostPath(path);
   if (!host) return file;
   int fd = OpenHostFile(*host, mode);
   struct stat info;
@@ -364,7 +363,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
   const auto drive = [](const std::string& path) { return std::toupper(static_cast<unsigned char>(path[0])); };
   if (fullFrom.empty() || fullTo.empty() || drive(fullFrom) != drive(fullTo)) return false;
   const auto source = emulated::FindHostEntry(fullFrom);
-  const auto destination = emulated::FindHostEntry(fullTo);
+  const auto destination = emulated::FindHostPathToMake(fullTo);
   if (!source || !destination) return false;
   // A link's target decides whether it is a folder or open.
   const auto info =
@@ -372,7 +371,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (!info || S_ISDIR(info->st_mode) || IsOpenAnywhere(*info)) return false;
   // Never onto an existing name, as MoveFileEx without a flag refuses it.
   const std::string& hostFrom = source->path;
-  const std::string& hostTo = destination->path;
+  const std::string& hostTo = *destination;
   if (::renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) != 0) return false;
   emulated::NoteEntryMoved(hostFrom, hostTo);
   return true;

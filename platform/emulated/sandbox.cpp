@@ -5,9 +5,12 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -40,12 +43,6 @@ void ResetToHost(SandboxState& state) {
   state.desktopShell = true;
   state.elevated = true;
   state.runningProgram.clear();
-}
-
-// Windows drops trailing dots and blanks from names ("file." is "file").
-std::string WithoutTrailingDotsAndBlanks(std::string name) {
-  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-  return name;
 }
 
 // The names of a host folder by their folded form, as last read; read again
@@ -116,6 +113,55 @@ void NoteChange(const std::string& folder, const std::string* removed, const std
   cached->second.modified = info.st_mtim;
 }
 
+// A full Windows path on a mapped drive, spelt as a host path.
+struct SpeltPath {
+  const std::string& driveFolder;
+  std::string host;
+};
+
+// full's names below its drive's host folder as they are spelt, less the
+// trailing dots and blanks Windows drops; none when a name is one Windows
+// refuses or the drive is not mapped. Made in one pass: nearly every
+// platform call asks for one.
+std::optional<SpeltPath> Spelt(const std::string& full) {
+  if (full.size() < 3 || full[1] != ':') return std::nullopt;
+  const auto drive = Sandbox().drives.find(DriveKey(full[0]));
+  if (drive == Sandbox().drives.end()) return std::nullopt;
+  std::string host = drive->second;
+  host.reserve(host.size() + full.size());
+  for (size_t start = 2, end; start < full.size(); start = end + 1) {
+    end = std::min(full.find_first_of("\\/", start), full.size());
+    if (end == start) continue;
+    std::string_view name(full.data() + start, end - start);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    if (IsInvalidFileName(name)) return std::nullopt;
+    if (host != "/") host += '/';
+    host += name;
+  }
+  return SpeltPath{drive->second, std::move(host)};
+}
+
+// The entry spelt names last, through its folder's names, when that folder
+// is there as spelt: one look at the folder.
+std::optional<std::string> ThroughFolderNames(const SpeltPath& spelt) {
+  const size_t lastSlash = spelt.host.find_last_of('/');
+  if (spelt.host.size() <= spelt.driveFolder.size() || lastSlash == 0) return std::nullopt;
+  const std::string folder = spelt.host.substr(0, lastSlash);
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return JoinHost(folder, NameLike(folder, info, spelt.host.substr(lastSlash + 1)));
+}
+
+// The entry spelt names, each of its names looked up in turn.
+std::string NameByName(const SpeltPath& spelt) {
+  std::string host = spelt.driveFolder;
+  for (size_t start = spelt.driveFolder.size(), end; start < spelt.host.size(); start = end + 1) {
+    end = std::min(spelt.host.find('/', start), spelt.host.size());
+    if (end > start) host = JoinHost(host, ExistingHostName(host, spelt.host.substr(start, end - start)));
+  }
+  return host;
+}
+
 }  // namespace
 
 void NoteEntryAdded(const std::string& hostPath) {
@@ -181,28 +227,27 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
 }
 
 std::optional<HostEntry> FindHostEntry(const std::string& full) {
-  if (full.size() < 3 || full[1] != ':') return std::nullopt;
-  auto drive = Sandbox().drives.find(DriveKey(full[0]));
-  if (drive == Sandbox().drives.end()) return std::nullopt;
-  std::vector<std::string> names;
-  std::string exact = drive->second;
-  for (const std::string& given : PathNames(full)) {
-    names.push_back(WithoutTrailingDotsAndBlanks(given));
-    if (IsInvalidFileName(names.back())) return std::nullopt;
-    exact = JoinHost(exact, names.back());
-  }
+  std::optional<SpeltPath> spelt = Spelt(full);
+  if (!spelt) return std::nullopt;
   // Most paths are spelt as they are stored, or name something new in a
   // folder that is: one or two looks instead of one a name.
   struct stat info;
-  if (lstat(exact.c_str(), &info) == 0) return HostEntry{std::move(exact), info};
-  if (!names.empty()) {
-    const std::string parent = exact.substr(0, exact.size() - names.back().size() - 1);
-    if (!parent.empty() && stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-      return HostEntry{JoinHost(parent, NameLike(parent, info, names.back())), std::nullopt};
-  }
-  std::string host = drive->second;
-  for (const std::string& name : names) host = JoinHost(host, ExistingHostName(host, name));
-  return HostEntry{host, std::nullopt};
+  if (lstat(spelt->host.c_str(), &info) == 0) return HostEntry{std::move(spelt->host), info};
+  if (std::optional<std::string> path = ThroughFolderNames(*spelt)) return HostEntry{std::move(*path), std::nullopt};
+  return HostEntry{NameByName(*spelt), std::nullopt};
+}
+
+std::optional<std::string> SpeltHostPath(const std::string& full) {
+  std::optional<SpeltPath> spelt = Spelt(full);
+  if (!spelt) return std::nullopt;
+  return std::move(spelt->host);
+}
+
+std::optional<std::string> FindHostPathToMake(const std::string& full) {
+  std::optional<SpeltPath> spelt = Spelt(full);
+  if (!spelt) return std::nullopt;
+  if (std::optional<std::string> path = ThroughFolderNames(*spelt)) return path;
+  return NameByName(*spelt);
 }
 
 ScratchDrive::ScratchDrive(char letter, const std::string& windowsName) : letter_(DriveKey(letter)) {

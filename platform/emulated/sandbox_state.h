@@ -34,6 +34,13 @@ struct HostEntry {
   std::optional<struct stat> info;
 };
 std::optional<HostEntry> FindHostEntry(const std::string& fullWindowsPath);
+// The host path of a full Windows path as it is spelt, not looked up: for a
+// call that tries it first and finds the names only when nothing is there.
+std::optional<std::string> SpeltHostPath(const std::string& fullWindowsPath);
+// The host path for a full Windows path where something is about to be
+// made or moved to: such a name is seldom there yet, so its folder's names
+// are asked first, which spares a look for the name itself.
+std::optional<std::string> FindHostPathToMake(const std::string& fullWindowsPath);
 
 // The host path of an entry of a host folder ("/" + name for the root).
 std::string JoinHost(const std::string& folder, const std::string& name);
@@ -47,7 +54,8 @@ void NoteEntryMoved(const std::string& fromHostPath, const std::string& toHostPa
 
 // A host file made in a folder takes the access rules the folder was made
 // with, as a Windows file takes its folder's: no rules when it has none.
-void TakeRulesOfFolder(const std::string& hostPath);
+// False when nothing is at hostPath.
+bool TakeRulesOfFolder(const std::string& hostPath);
 // The same for a file just made, which has no rules of its own to drop.
 void GiveRulesOfFolder(const std::string& newHostPath);
 

@@ -1,6 +1,7 @@
 // Private and administrators' folders on the emulated platform: a host
 // folder only its owner may open, the rules asked for kept beside it and
 // recorded.
+#include <errno.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -47,8 +48,9 @@ bool CopyRulesOfFolder(const std::string& hostPath) {
 
 }  // namespace
 
-void TakeRulesOfFolder(const std::string& hostPath) {
-  if (!CopyRulesOfFolder(hostPath)) lremovexattr(hostPath.c_str(), kRulesName);
+bool TakeRulesOfFolder(const std::string& hostPath) {
+  if (CopyRulesOfFolder(hostPath) || lremovexattr(hostPath.c_str(), kRulesName) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR;
 }
 
 void GiveRulesOfFolder(const std::string& newHostPath) { CopyRulesOfFolder(newHostPath); }
@@ -72,11 +74,10 @@ bool OnlyAdministratorsMayChange(const std::string& path) {
 }
 
 bool InheritAccessRules(const std::string& path) {
-  const auto entry = emulated::FindHostEntry(FullPath(path));
-  struct stat info;
-  if (!entry || (!entry->info && lstat(entry->path.c_str(), &info) != 0)) return false;
-  emulated::TakeRulesOfFolder(entry->path);
-  return true;
+  const std::string full = FullPath(path);
+  if (const auto spelt = emulated::SpeltHostPath(full); spelt && emulated::TakeRulesOfFolder(*spelt)) return true;
+  const auto entry = emulated::FindHostEntry(full);
+  return entry && emulated::TakeRulesOfFolder(entry->path);
 }
 
 std::string ReadAccessRules(const std::string& path) {

@@ -95,10 +95,6 @@ std::string AbsoluteWindowsPath(const std::string& path, const std::string& curr
   return result;
 }
 
-std::vector<std::string> PathNames(const std::string& absolutePath) {
-  return SplitNames(absolutePath.size() > 2 ? absolutePath.substr(2) : "");
-}
-
 std::string FoldedName(const std::string& name) {
   std::string folded = name;
   for (char& c : folded) c = static_cast<char>(FoldCase(c));
@@ -140,7 +136,7 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
   return matches[0][0];
 }
 
-bool IsInvalidFileName(const std::string& name) {
+bool IsInvalidFileName(std::string_view name) {
   if (name.empty()) return true;
   for (unsigned char c : name)
     if (c < 32 || std::strchr("<>:\"|?*", c)) return true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::emulated {
@@ -15,9 +16,6 @@ namespace platform::emulated {
 // absolute drive path such as C:\WORK. A UNC path (\\server\share) comes back
 // with its separators turned into backslashes; empty input gives "".
 std::string AbsoluteWindowsPath(const std::string& path, const std::string& currentFolder);
-
-// The names between the separators of an absolute path after its "X:\".
-std::vector<std::string> PathNames(const std::string& absolutePath);
 
 // The name with its letters folded to one case as Windows compares names
 // (A-Z and the accented letters of code page 1252); for lookups.
@@ -34,7 +32,7 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 
 // True for a name Windows refuses: empty, or holding < > : " | ? * or a
 // control character.
-bool IsInvalidFileName(const std::string& name);
+bool IsInvalidFileName(std::string_view name);
 
 // text with every %NAME% that value knows replaced, as
 // ExpandEnvironmentStrings does: names compare without regard to case, an

@@ -222,21 +222,23 @@ TEST_F(FilesContract, RenameMovesAFileUnderAFreeName) {
   struct Case {
     const char* name;
     const char* target;  // below the test folder
-    bool readOnly, open, targetTaken;
+    bool readOnly, open;
+    const char* taken;  // a file written there first, or none
     bool moved;
   };
   const std::vector<Case> cases = {
-      {"into another folder", "Other\\moved.exe", false, false, false, true},
-      {"a read-only file", "Other\\moved.exe", true, false, false, true},
-      {"a file in use", "Other\\moved.exe", false, true, false, false},
-      {"onto a file", "Other\\taken.exe", false, false, true, false},
-      {"into a missing folder", "Missing\\moved.exe", false, false, false, false},
+      {"into another folder", "Other\\moved.exe", false, false, nullptr, true},
+      {"a read-only file", "Other\\moved.exe", true, false, nullptr, true},
+      {"a file in use", "Other\\moved.exe", false, true, nullptr, false},
+      {"onto a file", "Other\\taken.exe", false, false, "Other\\taken.exe", false},
+      {"onto a file spelt otherwise", "OTHER\\Taken.EXE", false, false, "Other\\taken.exe", false},
+      {"into a missing folder", "Missing\\moved.exe", false, false, nullptr, false},
   };
   ASSERT_TRUE(platform::CreateFolder(At("Other")));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Write("setup.exe", "program");
-    if (c.targetTaken) Write(c.target, "taken");
+    if (c.taken) Write(c.taken, "taken");
     if (c.readOnly) platform::WriteAttributes(At("setup.exe"), platform::kAttrReadOnly);
     File running;
     if (c.open) running = File::Open(At("setup.exe"), OpenMode::ReadDenyWrite);
@@ -249,8 +251,9 @@ TEST_F(FilesContract, RenameMovesAFileUnderAFreeName) {
       EXPECT_EQ(support::ReadWholeFile(At(c.target)), "program");
       EXPECT_EQ(platform::ReadAttributes(At(c.target)) & platform::kAttrReadOnly, c.readOnly ? platform::kAttrReadOnly : 0);
     }
-    if (c.targetTaken) {
-      EXPECT_EQ(support::ReadWholeFile(At(c.target)), "taken");
+    if (c.taken) {
+      EXPECT_EQ(support::ReadWholeFile(At(c.taken)), "taken");
+      EXPECT_EQ(SortedNames("Other\\*.*"), std::vector<std::string>{"taken.exe"});
     }
     for (const std::string& name : {std::string("setup.exe"), std::string(c.target)}) {
       platform::WriteAttributes(At(name), platform::kAttrNormal);
