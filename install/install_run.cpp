@@ -5,6 +5,8 @@
 #include <map>
 #include <new>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/Routines.h"
@@ -135,7 +137,7 @@ class InstallRun {
       neededAgain.insert(UpperCaseAscii(*picture));
       PlanFile(*picture, installFolder_ + *picture);
     }
-    std::map<std::string, size_t> lastUse;
+    std::unordered_map<std::string, size_t> lastUse;
     for (size_t i = 0; i < planned_.size(); ++i) lastUse[UpperCaseAscii(setup::FileNamePart(planned_[i].source))] = i;
     for (const auto& [name, index] : lastUse)
       if (!neededAgain.count(name) && VolumeOf(planned_[index].target) == payloadVolume_)
@@ -332,11 +334,11 @@ class InstallRun {
   const std::string payloadVolume_;    // the upper-cased root of ExtractDir's volume
   InstallJournal journal_;
   Ownership ownership_;
-  std::map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name
+  std::unordered_map<std::string, int64_t> payloadSizes_;  // of the files in ExtractDir, by upper-cased name
   std::vector<std::string> destFolders_;  // the full folder of each of state.DestPaths
   std::vector<PlannedFile> planned_;
-  std::set<std::string> plannedTargets_;  // upper-cased
-  std::set<std::string> madeOrFound_;     // folders made or found, upper-cased with "\"
+  std::unordered_set<std::string> plannedTargets_;  // upper-cased
+  std::unordered_set<std::string> madeOrFound_;     // folders made or found, upper-cased with "\"
   uint64_t installedBytes_ = 0;
 };
 
