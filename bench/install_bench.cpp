@@ -13,7 +13,10 @@
 //
 //   install_bench [MB] [files] [uninstall files] [rounds] [host folder for drive D:]
 //
-// Drive C: lies below the host's temporary folder (TMPDIR).
+// Drive C: lies below the host's temporary folder (TMPDIR). Built for
+// Windows, the program works on the machine's own drive C: (meant for a
+// throwaway wine prefix) and takes the root of another volume in place of
+// the host folder for D:, which it then needs for the second figure.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -34,8 +37,11 @@
 #include "install/install_screen.h"
 #include "install/protected_copy.h"
 #include "install/uninstall_entry.h"
+#ifndef _WIN32
 #include "platform/emulated/sandbox.h"
+#endif
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "platform/registry.h"
 #include "uninstall/uninstall_run.h"
 
@@ -105,6 +111,15 @@ class QuietUninstallScreen : public install::UninstallScreen {
   void CloseForm() override {}
 };
 
+// Where the bench's own file work reaches a Windows path.
+std::filesystem::path HostOf(const std::string& windowsPath) {
+#ifdef _WIN32
+  return windowsPath;
+#else
+  return *platform::emulated::HostPath(windowsPath);
+#endif
+}
+
 std::string FileName(int i) { return "file" + std::to_string(i) + ".dat"; }
 std::string FolderName(int i) { return "Data" + std::to_string(i % kFolders); }
 std::string FolderPath(int i) { return FolderName(i) + "\\"; }
@@ -136,11 +151,11 @@ setup::TSetupState LoadedSetup(const std::string& installFolder) {
   return state;
 }
 
-// An installation or a copy gone without a trace, between two rounds: its
-// folder, its protected copy and its Uninstall entry.
-void Forget(const std::filesystem::path& host) {
-  std::filesystem::remove_all(host);
-  std::filesystem::remove_all(*platform::emulated::HostPath(install::ProtectedCopiesFolder()));
+// An installation or a copy in folder gone without a trace, between two
+// rounds: the folder, its protected copy and its Uninstall entry.
+void Forget(const std::string& folder) {
+  std::filesystem::remove_all(HostOf(folder));
+  std::filesystem::remove_all(HostOf(install::ProtectedCopyFolder(platform::FullPath(folder))));
   platform::DeleteRegistryKey(platform::RegistryRoot::LocalMachine, install::UninstallKeyPath(kTitle));
 }
 
@@ -192,22 +207,20 @@ double TimedInstall(const std::string& installFolder, double* processor) {
 
 // The install run into installFolder (on drive C: or D:) against a plain
 // copy there; the payload lies on C:.
-Figures InstallAgainstCopy(const std::string& installFolder, const std::filesystem::path& installHost,
-                           const std::string& plainFolder, const std::filesystem::path& plainHost, int files,
-                           int rounds) {
+Figures InstallAgainstCopy(const std::string& installFolder, const std::string& plainFolder, int files, int rounds) {
   Figures figures;
   const auto installRound = [&] {
     double processor = 0;
     const double seconds = TimedInstall(installFolder, &processor);
     figures.Run(seconds, processor);
     RefillPayload(installFolder, files);
-    Forget(installHost);
+    Forget(installFolder);
   };
   const auto copyRound = [&] {
     double processor = 0;
     const double seconds = SecondsFor([&] { PlainCopy(plainFolder, files); }, &processor);
     figures.Plain(seconds, processor);
-    Forget(plainHost);
+    Forget(plainFolder);
   };
   // Each side goes first in every other round, so that neither always meets
   // the other's unwritten pages.
@@ -227,8 +240,7 @@ Figures InstallAgainstCopy(const std::string& installFolder, const std::filesyst
 // payload), where a folder stands in the way of a file, against the whole
 // run. (A single change refused is no sure failure: a move refused is made
 // another way.)
-Figures RollbackAgainstRun(const std::string& installFolder, const std::filesystem::path& installHost, int files,
-                           int rounds) {
+Figures RollbackAgainstRun(const std::string& installFolder, int files, int rounds) {
   Figures figures;
   const int blocked = files * 9 / 10;
   for (int round = 0; round < rounds; ++round) {
@@ -236,7 +248,7 @@ Figures RollbackAgainstRun(const std::string& installFolder, const std::filesyst
     const double seconds = TimedInstall(installFolder, &processor);
     figures.Plain(seconds, processor);
     RefillPayload(installFolder, files);
-    Forget(installHost);
+    Forget(installFolder);
 
     platform::CreateFolderChain(installFolder + FolderPath(blocked) + FileName(blocked));
     setup::TSetupState failing = LoadedSetup(installFolder);
@@ -248,17 +260,16 @@ Figures RollbackAgainstRun(const std::string& installFolder, const std::filesyst
     } catch (const install::EInstallFailed&) {
     }
     figures.Run(Seconds(*failingScreen.failedAt, Clock::now()), ProcessorSeconds() - failingScreen.failedProcessor);
-    Forget(installHost);
+    Forget(installFolder);
   }
   return figures;
 }
 
 // The uninstall run of a log of files against deleting them plainly.
-Figures UninstallAgainstDelete(const std::string& installFolder, const std::filesystem::path& installHost,
-                               const std::filesystem::path& payloadHost, int files, int rounds) {
+Figures UninstallAgainstDelete(const std::string& installFolder, int files, int rounds) {
   Figures figures;
   for (int round = 0; round < rounds; ++round) {
-    WritePayload(payloadHost, files, 1000, installFolder);
+    WritePayload(HostOf(kPayload), files, 1000, installFolder);
     PlainCopy(installFolder, files);
     double processor = 0;
     const double deleting = SecondsFor([&] { PlainDelete(installFolder, files); }, &processor);
@@ -270,7 +281,7 @@ Figures UninstallAgainstDelete(const std::string& installFolder, const std::file
     const double uninstalling =
         SecondsFor([&] { uninstall::RunUninstallation(installFolder, kTitle, screen); }, &processor);
     figures.Run(uninstalling, processor);
-    Forget(installHost);
+    Forget(installFolder);
   }
   return figures;
 }
@@ -285,37 +296,46 @@ int main(int argc, char** argv) {
   const size_t fileSize = static_cast<size_t>(megabytes) * 1000000 / static_cast<size_t>(files);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#ifdef _WIN32
+  const std::string other = argc > 5 ? platform::WithTrailingBackslash(argv[5]) : "";
+#else
   const platform::emulated::ScratchDrive driveC('C');
-  const std::filesystem::path c = driveC.HostFolder();
   // Another volume: memory where the host has /dev/shm, else a folder beside.
-  const std::filesystem::path otherParent = argc > 5                            ? std::filesystem::path(argv[5])
-                                            : std::filesystem::exists("/dev/shm") ? "/dev/shm"
-                                                                                  : c.parent_path();
-  std::string other = (otherParent / "tolvane-bench-XXXXXX").string();
-  if (!mkdtemp(other.data())) {
+  std::filesystem::path otherParent = std::filesystem::path(driveC.HostFolder()).parent_path();
+  if (argc > 5)
+    otherParent = argv[5];
+  else if (std::filesystem::exists("/dev/shm"))
+    otherParent = "/dev/shm";
+  std::string otherHost = (otherParent / "tolvane-bench-XXXXXX").string();
+  if (!mkdtemp(otherHost.data())) {
     std::perror("mkdtemp");
     return 1;
   }
-  platform::emulated::MapDrive('D', other);
-  const std::filesystem::path d = other;
-  const std::filesystem::path payload = c / "WINDOWS" / "Temp" / "payload";
+  platform::emulated::MapDrive('D', otherHost);
+  const std::string other = "D:\\";
+#endif
   const std::string installC = "C:\\Program Files\\Install Bench\\";
-  const std::filesystem::path installCHost = c / "Program Files" / "Install Bench";
 
-  WritePayload(payload, files, fileSize, installC);
-  std::printf("payload: %d files, %.1f MB, %d folders; best of %d rounds; drive D: in %s\n", files,
-              static_cast<double>(fileSize) * files / 1e6, kFolders, rounds, other.c_str());
-  InstallAgainstCopy(installC, installCHost, std::string("C:\\") + kPlain, c / "Plain Copy", files, rounds)
+  WritePayload(HostOf(kPayload), files, fileSize, installC);
+  std::printf("payload: %d files, %.1f MB, %d folders; best of %d rounds; another volume: %s\n", files,
+              static_cast<double>(fileSize) * files / 1e6, kFolders, rounds,
+              other.empty() ? "none" : HostOf(other).string().c_str());
+  InstallAgainstCopy(installC, std::string("C:\\") + kPlain, files, rounds)
       .Print("install, one volume (moves)", "plain copy", "<= 0.3");
-  InstallAgainstCopy("D:\\Install Bench\\", d / "Install Bench", std::string("D:\\") + kPlain, d / "Plain Copy", files,
-                     rounds)
-      .Print("install, another volume", "plain copy", "<= 1.2");
-  RollbackAgainstRun(installC, installCHost, files, rounds).Print("rollback after 90% of a run", "whole run", "none");
-  std::filesystem::remove_all(payload);
-  UninstallAgainstDelete(installC, installCHost, payload, uninstallFiles, rounds)
+  if (!other.empty()) {
+    InstallAgainstCopy(other + "Install Bench\\", other + kPlain, files, rounds)
+        .Print("install, another volume", "plain copy", "<= 1.2");
+  }
+  RollbackAgainstRun(installC, files, rounds).Print("rollback after 90% of a run", "whole run", "none");
+  std::filesystem::remove_all(HostOf(kPayload));
+  UninstallAgainstDelete(installC, uninstallFiles, rounds)
       .Print(("uninstall, " + std::to_string(uninstallFiles) + " files").c_str(), "plain delete", "<= 1.5");
 
+  std::filesystem::remove_all(HostOf(kPayload));
+  platform::RemoveFolder(install::ProtectedCopiesFolder());  // when no other copy is in it
+#ifndef _WIN32
   platform::emulated::UnmapDrive('D');
-  std::filesystem::remove_all(other);
+  std::filesystem::remove_all(otherHost);
+#endif
   return 0;
 }
