@@ -16,7 +16,20 @@ function(tolvane_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  tolvane_test_code(${name})
+  target_precompile_headers(${name} REUSE_FROM tolvane_test_support)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "TOLVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOLVANE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# tolvane_test_code(TARGET): test code is compiled without optimisation, which
+# takes less than half the time of an optimised build of the same file; the
+# code under test keeps its build's flags.
+function(tolvane_test_code target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /Od)
+  else()
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 endfunction()

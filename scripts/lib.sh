@@ -12,6 +12,49 @@ stage() {
   echo "=== ${name}: $((SECONDS - start)) s"
 }
 
+# side_by_side MOST JOB...: runs each job (a command line of simple words, as
+# a function name and its arguments) in the background, at most MOST at a
+# time, each with its output in a file of its own. As each ends, prints its
+# output and time. Fails once all have ended when any failed.
+side_by_side() {
+  local most="$1" logs pid status failed=0 next=0
+  shift
+  logs="$(mktemp -d)"
+  local -A job_of=() started=()
+  while ((next < $# || ${#job_of[@]})); do
+    while ((next < $# && ${#job_of[@]} < most)); do
+      next=$((next + 1))
+      ${!next} >"$logs/$next" 2>&1 &
+      job_of[$!]=$next started[$!]=$SECONDS
+    done
+    status=0
+    wait -n -p pid "${!job_of[@]}" || status=$?
+    local job="${job_of[$pid]}" seconds=$((SECONDS - started[$pid]))
+    unset "job_of[$pid]"
+    echo "--- ${!job}: ${seconds} s$( ((status == 0)) || echo ", failed with exit code $status")"
+    cat "$logs/$job"
+    ((status == 0)) || failed=1
+  done
+  rm -rf "$logs"
+  return "$failed"
+}
+
+# timed_test NAME COMMAND...: runs a test and notes its time in the file
+# test_times names, as "seconds NAME".
+timed_test() {
+  local name="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "$((SECONDS - start)) $name" >>"$test_times"
+}
+
+# note_ctest_times BUILD_DIR LABEL: notes the time of every test of the last
+# ctest run in BUILD_DIR in test_times, named "LABEL: test".
+note_ctest_times() {
+  awk -v label="$2" '/^[0-9]+\/[0-9]+ Test: / { name = $3 } /^Test time =/ { print int($4 + 0.5), label ": " name }' \
+    "$1/Testing/Temporary/LastTest.log" >>"$test_times"
+}
+
 # configure_and_build PRESET [TARGET...]: every target unless some are named.
 configure_and_build() {
   local preset="$1"

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# run-fuzzers.sh DIR SECONDS: replays each fuzz target's corpus, then fuzzes
-# each target for an equal share of SECONDS. Any crash fails the run.
+# run-fuzzers.sh DIR SECONDS: fuzzes each fuzz target in DIR, starting from
+# its corpus, for an equal share of SECONDS, one target per core at a time.
+# Any crash fails the run.
 set -euo pipefail
-dir="$1"
+source "$(dirname "$0")/lib.sh"
+dir="$(cd "$1" && pwd)"
 budget="$2"
-root="$(cd "$(dirname "$0")/.." && pwd)"
 
 shopt -s nullglob
-targets=()
-for program in "$dir"/fuzz_*; do
-  [[ "$program" == *_replay ]] || targets+=("$program")  # the corpus replays run under CTest
-done
+targets=("$dir"/fuzz_*)
+targets=("${targets[@]##*/}")
 if ((${#targets[@]} == 0)); then
   echo "no fuzz targets built"
   exit 0
@@ -18,21 +17,18 @@ fi
 share=$(( budget / ${#targets[@]} ))
 ((share < 5)) && share=5
 
-for target in "${targets[@]}"; do
-  name="$(basename "$target")"
-  corpus="$root/fuzz/corpus/$name"
+# fuzz TARGET: one target for its share; new inputs go to a scratch folder.
+fuzz() {
+  local target="$dir/$1" corpus="$root/fuzz/corpus/$1" work status=0
   work="$(mktemp -d)"
-  seeds=()
+  local -a seeds=()
   [[ -d "$corpus" ]] && seeds+=("$corpus")
-  echo "--- $name: ${share} s"
-  status=0
   (cd "$work" && "$target" -max_total_time="$share" -rss_limit_mb=2048 -timeout=10 \
      "$work" "${seeds[@]}" >"$work.log" 2>&1) || status=$?
-  tail -2 "$work.log"
-  if ((status != 0)); then
-    tail -40 "$work.log"
-    echo "$name failed"
-    exit 1
-  fi
+  if ((status == 0)); then tail -2 "$work.log"; else tail -40 "$work.log"; fi
   rm -rf "$work" "$work.log"
-done
+  return "$status"
+}
+
+echo "${#targets[@]} targets, ${share} s each"
+side_by_side "$jobs" "${targets[@]/#/fuzz }"

@@ -32,8 +32,9 @@ struct Text {
 };
 
 // The longest string of 3 or more bytes among the window's, the nearest among
-// equals, for every string of the text: each one is compared with every
-// string of the window that starts with the same three bytes.
+// equals, for every string of the text: each one is compared with the
+// strings of the window that start with the same three bytes, nearest first,
+// until one matches as far as a match can go (no older one can beat it).
 std::vector<Match> SearchWholeWindow(const Text& text) {
   const uint8_t* s = text.bytes.data();
   std::map<uint32_t, std::vector<int>> byFirstBytes;  // positions, oldest first
@@ -41,10 +42,13 @@ std::vector<Match> SearchWholeWindow(const Text& text) {
   for (int pos = Text::kFirst; pos < text.end; ++pos) {
     auto& earlier = byFirstBytes[s[pos] | (s[pos + 1] << 8) | (s[pos + 2] << 16)];
     Match best;
-    for (auto other = earlier.rbegin(); other != earlier.rend() && pos - *other < kWindowSize; ++other) {
+    // Plain pointers: the test code is not optimised, and this loop is hot.
+    for (const int* other = earlier.data() + earlier.size();
+         other != earlier.data() && pos - other[-1] < kWindowSize && best.length < kMaxMatch; --other) {
+      const int start = other[-1];
       int k = 0;
-      while (k < kMaxMatch && s[*other + k] == s[pos + k]) ++k;
-      if (k > best.length) best = Match{k, *other};
+      while (k < kMaxMatch && s[start + k] == s[pos + k]) ++k;
+      if (k > best.length) best = Match{k, start};
     }
     matches.push_back(best);
     earlier.push_back(pos);

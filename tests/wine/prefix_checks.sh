@@ -36,20 +36,33 @@ reg_value() {
 }
 # reg_text KEY NAME: a string value in any script. reg query writes to a
 # pipe in the OEM code page; regedit exports UTF-16 (it wants the root's
-# whole name).
+# whole name). A read that finds nothing is tried twice more, saying why on
+# the error output: once, with other wine runs beside it, one read missed a
+# value that the next one found.
 reg_text() {
-  local file
+  local attempt
+  for attempt in 1 2 3; do
+    if export_text "$@"; then return 0; fi
+    echo "${check_name:-wine check}: reg_text $1 $2: read $attempt found nothing" >&2
+  done
+  return 1
+}
+export_text() {
+  local file code=0
   file="$(mktemp)"
-  timeout 60 "$wine" regedit /E "$(windows_path "$file")" "${1/#HKLM/HKEY_LOCAL_MACHINE}" >/dev/null 2>&1 ||
-    { rm -f "$file"; return 1; }
+  timeout 60 "$wine" regedit /E "$(windows_path "$file")" "${1/#HKLM/HKEY_LOCAL_MACHINE}" >/dev/null 2>&1 || code=$?
+  if ((code != 0)); then
+    echo "regedit ended with $code after writing $(stat -c %s "$file") bytes" >&2
+    rm -f "$file"
+    return 1
+  fi
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk -v name="\"$2\"=\"" '
     index($0, name) == 1 {
       value = substr($0, length(name) + 1, length($0) - length(name) - 1)
       gsub(/\\\\/, "\001", value); gsub(/\\"/, "\"", value); gsub(/\001/, "\\", value)
       print value; found = 1
     }
-    END { exit !found }'
-  local code=$?
+    END { exit !found }' || code=$?
   rm -f "$file"
   return $code
 }
