@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test: the native suites, the sanitizer build's suites and fuzz
 # targets, the Windows x64 build's suites and setup runs under wine64 (side by
-# side, each in a prefix and on a display of its own), and a build of the x86
-# target's programs (which cannot run on these machines); the import tables
-# of both Windows builds' setup.exe hold only KnownDLLs and comctl32. Prints
-# each stage's time and, last, the three slowest tests.
+# side, each in a prefix and on a display of its own) and, beside them, a
+# build of the x86 target's programs (which cannot run on these machines);
+# the import tables of both Windows builds' setup.exe hold only KnownDLLs
+# and comctl32. Prints each stage's time and, last, the three slowest tests.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 total_start=$SECONDS
@@ -66,17 +66,16 @@ try_against_wine() {
 one_file_setup() {
   timed_test "wine: one-file setup" timeout 600 bash "$root/tests/wine/one_file_setup.sh" "$x64" "$native"
 }
-# The longest first, so that the short ones fill the end; one more job than
-# cores, as a wine run often waits on its prefix's other processes.
-stage "windows x64 tests under wine64, side by side" side_by_side $((jobs + 1)) \
-  silent_setup ownership_setup wine_test_programs wizard_walk one_file_setup try_against_wine
-
 # Its tests cannot run here: the programs people get are built.
 windows_x86_build() {
   configure_and_build windows-x86 setup tolvane-pack
   bash "$root/scripts/check-imports.sh" i686-w64-mingw32-objdump "$root/build/windows-x86/setup/setup.exe"
 }
-stage "windows x86 build and its import table" windows_x86_build
+# The longest first, so that the short ones fill the end; one more job than
+# cores, as a wine run often waits on its prefix's other processes. The x86
+# build takes the cores they leave.
+stage "windows x64 tests under wine64 and the x86 build, side by side" side_by_side $((jobs + 1)) \
+  silent_setup ownership_setup wine_test_programs windows_x86_build wizard_walk one_file_setup try_against_wine
 
 total=$((SECONDS - total_start))
 echo "Slowest tests: $(sort -rn "$test_times" | head -3 | awk '{ seconds = $1; $1 = ""; printf "%s%s (%d s)", sep, substr($0, 2), seconds; sep = ", " }')"
