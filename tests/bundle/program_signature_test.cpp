@@ -12,8 +12,8 @@
 namespace bundle {
 namespace {
 
-constexpr size_t kChecksum = 0x58 + 64;         // the stand-in program's CheckSum field
-constexpr size_t kSecurityEntry = 0x58 + 144;  // its PE32+ security directory entry
+constexpr size_t kChecksum = support::kMinimalProgramChecksum;
+constexpr size_t kSecurityEntry = support::kMinimalProgramSecurityEntry;
 
 void Put32(std::string& bytes, size_t at, uint32_t value) {
   platform::PutLittleEndian(reinterpret_cast<uint8_t*>(bytes.data() + at), value, 4);
