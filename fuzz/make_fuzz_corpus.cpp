@@ -6,7 +6,8 @@
 // fuzz_program_signature/signed.exe, the stand-in program signed by
 // osslsigncode with a throwaway certificate (`osslsigncode sign -certs
 // cert.pem -key key.pem -h sha256 -in unsigned.exe -out signed.exe`), is
-// kept as it was made, as a new key would sign it otherwise.
+// kept as it was made, as a new key would sign it otherwise, and so is
+// unknown-digest.exe, a fuzzer's change of it that once leaked memory.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -96,6 +96,10 @@ TEST_F(SignatureVerification, HoldsForTheFileAsSignedAndForNothingElse) {
   std::string borrowed = program + other.substr(table);
   Put32(borrowed, kSecurityEntry, Get32(other, kSecurityEntry));
   Put32(borrowed, kSecurityEntry + 4, Get32(other, kSecurityEntry + 4));
+  // SHA-256's object identifier, 2.16.840.1.101.3.4.2.1, first named among
+  // the message's digest algorithms: 840 becomes 834.
+  std::string unknownDigest = signedProgram;
+  unknownDigest[unknownDigest.find("\x60\x86\x48\x01\x65\x03\x04\x02\x01", table) + 2] = 0x42;
   std::string oversized = signedProgram;
   Put32(oversized, kSecurityEntry + 4, 0xFFFFFFFF);
 
@@ -115,6 +119,8 @@ TEST_F(SignatureVerification, HoldsForTheFileAsSignedAndForNothingElse) {
        "the certificate table holds no PKCS #7 signature"},
       {"the digest written over the signed one", redigested, SignatureState::Invalid,
        "the signer's signature does not hold for what it signs"},
+      {"a digest algorithm no one knows", unknownDigest, SignatureState::Invalid,
+       "its digest algorithm 2.16.834.1.101.3.4.2.1 is not known"},
       {"a table of 4 GB", oversized, SignatureState::Invalid,
        "the certificate table (4294967295 bytes at offset 1024) runs past the end of the file (" +
            std::to_string(signedProgram.size()) + " bytes)"},

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "tools/pack/signature_verification.h"
 
@@ -59,6 +60,14 @@ std::string ObjectText(const ASN1_OBJECT* object) {
   char text[128];
   const int length = OBJ_obj2txt(text, sizeof text, object, 1);
   return length > 0 && length < static_cast<int>(sizeof text) ? std::string(text, static_cast<size_t>(length)) : "";
+}
+
+// The digest algorithms a SignedData message declares for its signers.
+std::vector<const X509_ALGOR*> DigestAlgorithmsOf(const PKCS7& message) {
+  std::vector<const X509_ALGOR*> algorithms;
+  const STACK_OF(X509_ALGOR)* declared = message.d.sign->md_algs;
+  for (int i = 0; i < sk_X509_ALGOR_num(declared); ++i) algorithms.push_back(sk_X509_ALGOR_value(declared, i));
+  return algorithms;
 }
 
 // The elements of the DER SEQUENCE in encoded; null when it is none.
@@ -158,6 +167,12 @@ SignatureVerdict VerifyFoundSignature(platform::TStream& file, const bundle::Pro
   if ((header & 0x80) || (header & 0x01)) {
     LibcryptoReason();
     return Invalid("its signed content cannot be read");
+  }
+  // libcrypto 3.0's PKCS7_verify loses a buffer when it meets a digest it
+  // does not know; such a signature cannot be verified anyway.
+  for (const X509_ALGOR* algorithm : DigestAlgorithmsOf(*message)) {
+    if (!EVP_get_digestbyobj(algorithm->algorithm))
+      return Invalid("its digest algorithm " + ObjectText(algorithm->algorithm) + " is not known");
   }
   const OwnedBio signedBytes(BIO_new_mem_buf(octets, static_cast<int>(octetCount)));
   // PKCS7_NOVERIFY: the signer's certificate is not checked against trusted
