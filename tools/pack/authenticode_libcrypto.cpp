@@ -150,7 +150,7 @@ SignatureVerdict VerifyFoundSignature(platform::TStream& file, const bundle::Pro
   const unsigned char* cursor = signature.signedData.data();
   const OwnedPkcs7 message(d2i_PKCS7(nullptr, &cursor, static_cast<long>(signature.signedData.size())));
   if (!message || !PKCS7_type_is_signed(message.get()) || !message->d.sign || !message->d.sign->contents) {
-    LibcryptoReason();
+    ERR_clear_error();
     return Invalid("the certificate table holds no PKCS #7 signature");
   }
   const PKCS7* contents = message->d.sign->contents;
@@ -164,8 +164,9 @@ SignatureVerdict VerifyFoundSignature(platform::TStream& file, const bundle::Pro
   long octetCount = 0;
   int tag = 0, tagClass = 0;
   const int header = ASN1_get_object(&octets, &octetCount, &tag, &tagClass, content->length);
-  if ((header & 0x80) || (header & 0x01)) {
-    LibcryptoReason();
+  constexpr int kHeaderError = 0x80, kIndefiniteLength = 0x01;
+  if (header & (kHeaderError | kIndefiniteLength)) {
+    ERR_clear_error();
     return Invalid("its signed content cannot be read");
   }
   // libcrypto 3.0's PKCS7_verify loses a buffer when it meets a digest it
