@@ -22,10 +22,16 @@ constexpr uint16_t kMaxSections = 96;
 uint32_t U32(const uint8_t* bytes) { return platform::GetLittleEndian(bytes, 4); }
 uint16_t U16(const uint8_t* bytes) { return static_cast<uint16_t>(platform::GetLittleEndian(bytes, 2)); }
 
+// True when the count bytes at offset lie inside file.
+bool FitsInFile(platform::TStream& file, int64_t offset, size_t count) {
+  const int64_t size = file.Size();
+  return offset >= 0 && count <= static_cast<uint64_t>(size) && offset <= size - static_cast<int64_t>(count);
+}
+
 }  // namespace
 
 bool ReadExactlyAt(platform::TStream& file, int64_t offset, void* buffer, size_t count) {
-  if (offset < 0 || offset + static_cast<int64_t>(count) > file.Size()) return false;
+  if (!FitsInFile(file, offset, count)) return false;
   file.SetPosition(offset);
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t total = 0;
@@ -35,6 +41,13 @@ bool ReadExactlyAt(platform::TStream& file, int64_t offset, void* buffer, size_t
     total += got;
   }
   return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadBytesAt(platform::TStream& file, int64_t offset, size_t count) {
+  if (!FitsInFile(file, offset, count)) return std::nullopt;
+  std::vector<uint8_t> bytes(count);
+  if (!ReadExactlyAt(file, offset, bytes.data(), count)) return std::nullopt;
+  return bytes;
 }
 
 std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
@@ -50,8 +63,9 @@ std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
   if (sections == 0 || sections > kMaxSections) return std::nullopt;
 
   const int64_t optionalOffset = peOffset + static_cast<int64_t>(sizeof coff);
-  std::vector<uint8_t> optional(optionalSize);
-  if (!ReadExactlyAt(file, optionalOffset, optional.data(), optional.size()) || optional.size() < 2) return std::nullopt;
+  const std::optional<std::vector<uint8_t>> optionalHeader = ReadBytesAt(file, optionalOffset, optionalSize);
+  if (!optionalHeader || optionalHeader->size() < 2) return std::nullopt;
+  const std::vector<uint8_t>& optional = *optionalHeader;
   const uint16_t magic = U16(optional.data());
   if (magic != kPe32Magic && magic != kPe32PlusMagic) return std::nullopt;
   const size_t directoryCountField = magic == kPe32Magic ? 92 : 108;
@@ -68,10 +82,11 @@ std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file) {
   layout.certificateSize = U32(optional.data() + securityEntry + 4);
   layout.imageEnd = U32(optional.data() + 60);  // SizeOfHeaders
 
-  std::vector<uint8_t> table(static_cast<size_t>(sections) * kSectionHeaderSize);
-  if (!ReadExactlyAt(file, optionalOffset + optionalSize, table.data(), table.size())) return std::nullopt;
+  const std::optional<std::vector<uint8_t>> table =
+      ReadBytesAt(file, optionalOffset + optionalSize, static_cast<size_t>(sections) * kSectionHeaderSize);
+  if (!table) return std::nullopt;
   for (uint16_t i = 0; i < sections; ++i) {
-    const uint8_t* section = table.data() + i * kSectionHeaderSize;
+    const uint8_t* section = table->data() + i * kSectionHeaderSize;
     const uint32_t rawSize = U32(section + 16);
     if (rawSize > 0) layout.imageEnd = std::max<int64_t>(layout.imageEnd, int64_t{U32(section + 20)} + rawSize);
   }

@@ -31,6 +31,11 @@ struct ProgramLayout {
 // before them.
 bool ReadExactlyAt(platform::TStream& file, int64_t offset, void* buffer, size_t count);
 
+// The count bytes at offset of file; nullopt when the file ends before them.
+// The range is checked against the file's size before anything is
+// allocated, so a size the file declares cannot make a huge buffer.
+std::optional<std::vector<uint8_t>> ReadBytesAt(platform::TStream& file, int64_t offset, size_t count);
+
 // The layout of the program in file (read from its start); nullopt when
 // the file is no PE program. The position of file is left anywhere.
 std::optional<ProgramLayout> ReadProgramLayout(platform::TStream& file);

@@ -2,16 +2,23 @@
 //   make_fuzz_corpus <source folder>
 // fills <source folder>/fuzz/corpus/<target>/ with a few small inputs each,
 // built from the sample setup in examples/sample. The output is the same on
-// every run, so the corpora in the repository can be made again.
+// every run, so the corpora in the repository can be made again; only
+// fuzz_program_signature/signed.exe, the stand-in program signed by
+// osslsigncode with a throwaway certificate (`osslsigncode sign -certs
+// cert.pem -key key.pem -h sha256 -in unsigned.exe -out signed.exe`), is
+// kept as it was made, as a new key would sign it otherwise, and so is
+// unknown-digest.exe, a fuzzer's change of it that once leaked memory.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bundle/program_layout.h"
 #include "bundle/setup_writer.h"
 #include "compress/Compress.h"
 #include "compress/archive_writer.h"
@@ -145,6 +152,27 @@ Bytes SetupFile(bool oneFile, const Bytes& installCfg, const Bytes& finstallCfg,
   return Bytes(bytes.begin(), bytes.end());
 }
 
+// fuzz_program_signature: the stand-in program with a certificate table
+// after it, whose one entry, of the PKCS #7 type, holds content; the
+// security directory declares the entry's size, or declaredSize.
+Bytes ProgramWithTable(const std::string& content, std::optional<uint32_t> declaredSize = std::nullopt) {
+  const std::string program = support::MinimalProgram();
+  Bytes bytes(program.begin(), program.end());
+  Bytes entry;
+  platform::AppendLittleEndian(entry, static_cast<uint32_t>(8 + content.size()), 4);
+  platform::AppendLittleEndian(entry, 0x0200, 2);  // the revision signing tools write
+  platform::AppendLittleEndian(entry, 2, 2);       // a PKCS #7 SignedData
+  entry.insert(entry.end(), content.begin(), content.end());
+  entry.resize((entry.size() + 7) / 8 * 8);
+  platform::TMemoryStream stream(bytes);
+  const std::vector<bundle::FilePatch> fields = bundle::SigningFieldPatches(
+      *bundle::ReadProgramLayout(stream), 0, static_cast<uint32_t>(bytes.size()),
+      declaredSize.value_or(static_cast<uint32_t>(entry.size())));
+  bundle::ApplyPatches(fields, 0, bytes.data(), bytes.size());
+  bytes.insert(bytes.end(), entry.begin(), entry.end());
+  return bytes;
+}
+
 std::string WithLineEnds(std::string text, const std::string& end) {
   std::string out;
   for (char c : text) {
@@ -221,6 +249,12 @@ int main(int argc, char** argv) {
   segment.insert(segment.end(), lh5Set.begin(), lh5Set.end());
   WriteSeed(indexes, "folder-form.exe", SetupFile(false, installCfg, finstallCfg, segment));
   WriteSeed(indexes, "one-file.exe", SetupFile(true, installCfg, finstallCfg, segment));
+
+  const fs::path signatures = corpus / "fuzz_program_signature";
+  const std::string program = support::MinimalProgram();
+  WriteSeed(signatures, "unsigned.exe", Bytes(program.begin(), program.end()));
+  WriteSeed(signatures, "no-pkcs7.exe", ProgramWithTable("a table that holds no signature"));
+  WriteSeed(signatures, "oversized-table.exe", ProgramWithTable("a table of 4 GB in a file of 1 KB", 0xFFFFFFFF));
 
   const fs::path profiles = corpus / "fuzz_profile_reader";
   platform::emulated::ProfileText written("");

@@ -17,7 +17,7 @@ namespace bundle {
 namespace {
 
 constexpr size_t kCoffHeader = 0x44;        // where the stand-in program's COFF header starts
-constexpr size_t kSecurityEntry = 0x58 + 144;  // its PE32+ security directory entry
+constexpr size_t kSecurityEntry = support::kMinimalProgramSecurityEntry;
 
 void Put32(std::string& bytes, size_t at, uint32_t value) {
   platform::PutLittleEndian(reinterpret_cast<uint8_t*>(bytes.data() + at), value, 4);

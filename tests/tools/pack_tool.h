@@ -67,6 +67,15 @@ class PackTool : public ::testing::Test {
     return files;
   }
   std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+  // A self-signed certificate (cert.pem) and its key (key.pem) in the work
+  // folder, the key locked by a password in a file (pass.txt).
+  void MakeCertificate() {
+    WriteFile(work_ / "pass.txt", "throwaway password");
+    const std::string command = "cd " + Quoted(work_) +
+                                " && openssl req -x509 -newkey rsa:2048 -keyout key.pem -out cert.pem -days 2 "
+                                "-subj '/CN=Tolvane Test Publisher' -passout file:pass.txt >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "openssl makes the throwaway certificate";
+  }
   static void WriteArchive(const fs::path& path, const std::vector<compress::testing::RawEntry>& entries) {
     const auto bytes = compress::testing::ArchiveBytes(entries);
     WriteFile(path, std::string(bytes.begin(), bytes.end()));

@@ -8,6 +8,7 @@
 
 #include "bundle/setup_parts.h"
 #include "platform/files.h"
+#include "platform/little_endian.h"
 #include "tests/support/minimal_program.h"
 #include "tests/tools/pack_tool.h"
 
@@ -40,14 +41,6 @@ class SetupFiles : public PackTool {
     std::string bytes = ReadFile(file);
     bytes[static_cast<size_t>(at)] ^= 0x01;
     WriteFile(file, bytes);
-  }
-  // A self-signed certificate and its key, the key locked by a password in a file.
-  void MakeCertificate() {
-    WriteFile(work_ / "pass.txt", "throwaway password");
-    const std::string command = "cd " + Quoted(work_) +
-                                " && openssl req -x509 -newkey rsa:2048 -keyout key.pem -out cert.pem -days 2 "
-                                "-subj '/CN=Tolvane Test Publisher' -passout file:pass.txt >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "openssl makes the throwaway certificate";
   }
   int Verify(const fs::path& program) {
     const std::string command = "osslsigncode verify -CAfile " + Quoted(work_ / "cert.pem") + " -in " + Quoted(program) +
@@ -126,12 +119,28 @@ TEST_F(SetupFiles, ASignedSetupVerifiesUntilOneByteChanges) {
     EXPECT_EQ(Verify(program), 0) << program;
     const std::string report = Inspect(program, 0);
     EXPECT_TRUE(Has(report, "signed\tyes\tthe signature covers the file as it is")) << report;
+    EXPECT_TRUE(Has(report, "signer\tCN=Tolvane Test Publisher\twhether Windows trusts this certificate is not "
+                            "checked here"))
+        << report;
   }
 
   // The program the one-file setup unpacks, and installs, is signed too.
   const auto host = [](const fs::path& path) { return platform::PathFromHost(path.string()); };
   bundle::SetupParts::OfOneFile(host(work_ / "signed.exe"))->PlaceProgram(host(work_ / "unpacked.exe"));
   EXPECT_EQ(Verify(work_ / "unpacked.exe"), 0);
+
+  // A table declared far larger than the file: named, never read.
+  std::string oversized = ReadFile(work_ / "signed.exe");
+  const uint32_t table = platform::GetLittleEndian(
+      reinterpret_cast<const uint8_t*>(oversized.data() + support::kMinimalProgramSecurityEntry), 4);
+  platform::PutLittleEndian(reinterpret_cast<uint8_t*>(oversized.data() + support::kMinimalProgramSecurityEntry + 4),
+                            0xFFFFFFFF, 4);
+  WriteFile(work_ / "oversized.exe", oversized);
+  const std::string oversizedReport = Inspect(work_ / "oversized.exe", 1);
+  EXPECT_TRUE(Has(oversizedReport, "signed\tyes\tthe signature is not valid: the certificate table (4294967295 bytes "
+                                   "at offset " + std::to_string(table) + ") runs past the end of the file (" +
+                                   std::to_string(oversized.size()) + " bytes)"))
+      << oversizedReport;
 
   // One byte of the payload: the signature and the recorded sum both see it.
   const auto found = bundle::ReadAppendedIndexOf(host(work_ / "signed.exe"));

@@ -2,9 +2,10 @@
 # The sample as a one-file setup around the x64 setup.exe, under wine:
 # built twice, in two folders at two times, it is the same bytes, as is the
 # folder form; signed with a throwaway certificate (both forms), it passes
-# `osslsigncode verify`; with one payload byte flipped, the verification
-# fails and the setup refuses to install, naming the damaged segment, with
-# nothing installed and nothing unpacked left; installed with /VERYSILENT
+# `osslsigncode verify` and `tolvane-pack inspect` (the Windows build's
+# says it found the signature and did not verify it); with one payload
+# byte flipped, the verification fails and the setup refuses to install,
+# naming the damaged segment, with nothing installed and nothing unpacked left; installed with /VERYSILENT
 # from a read-only folder that holds another setup, it leaves on the machine
 # what the folder form leaves (as `tolvane-pack try` tells it, which a wine
 # install of the folder form agrees with: tests/wine/try_against_wine.sh),
@@ -61,7 +62,10 @@ verify "$out/sample-setup.exe" | grep -E '^(Message digest|Current message diges
 verify "$out/sample-setup.exe" >/dev/null || fail "the signed one-file setup does not verify"
 verify "$out/set/setup.exe" >/dev/null || fail "the signed setup.exe of the folder form does not verify"
 echo "--- tolvane-pack inspect $out/sample-setup.exe"
-"$pack" inspect "$out/sample-setup.exe" | grep -E '^(title|payload|signed|hashes)'
+native_inspect="$("$pack" inspect "$out/sample-setup.exe")" || fail "tolvane-pack inspect finds the signed one-file setup damaged"
+grep -E '^(title|payload|signed|signer|hashes)' <<<"$native_inspect"
+grep -qxF $'signed\tyes\tthe signature covers the file as it is' <<<"$native_inspect" ||
+  fail "tolvane-pack inspect does not verify the signature"
 
 # What a dry run says the folder form leaves, which a wine install of the
 # folder form leaves too (tests/wine/try_against_wine.sh).
@@ -69,6 +73,16 @@ echo "--- tolvane-pack inspect $out/sample-setup.exe"
 
 begin_wine_run
 title="Tolvane Sample Notes 1.0"
+
+# --- tolvane-pack.exe inspect -----------------------------------------------
+# The Windows build has no libcrypto: it finds the signature and says that
+# it did not verify it, never that it covers the file.
+windows_inspect="$(timeout 120 "$wine" "$build/tools/pack/tolvane-pack.exe" inspect \
+  "$(windows_path "$out/sample-setup.exe")" | tr -d '\r')" || fail "tolvane-pack.exe inspect failed"
+grep -qxF $'signed\tyes\ta signature is present; not verified' <<<"$windows_inspect" ||
+  fail "tolvane-pack.exe inspect says otherwise of the signature: $(grep '^sign' <<<"$windows_inspect")"
+grep -qxF $'hashes\tmatch\t4 parts' <<<"$windows_inspect" || fail "tolvane-pack.exe inspect: $windows_inspect"
+echo "tolvane-pack.exe inspect under wine: $(grep '^signed' <<<"$windows_inspect" | tr '\t' ' ')"
 
 # --- One payload byte flipped -----------------------------------------------
 damaged="$out/damaged/sample-setup.exe"

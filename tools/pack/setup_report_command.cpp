@@ -3,20 +3,19 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/command_lines.h"
 #include "bundle/setup_parts.h"
-#include "bundle/signature_check.h"
 #include "config/setup_report.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/scratch_folder.h"
 #include "tools/pack/command_line.h"
 #include "tools/pack/host_environment.h"
+#include "tools/pack/signature_verification.h"
 
 namespace pack {
 namespace {
@@ -24,26 +23,43 @@ namespace {
 constexpr const char* kDefaultWindowsDir = "C:\\WINDOWS";
 constexpr const char* kOneFilePayload = "one-file";
 
-// The report's last lines: "signed" with the signature's state, "hashes"
-// with whether every part matches its recorded SHA-256 (a line for each
-// damaged part, or for a damaged index).
+// The "signed" line of a verdict.
+std::string SignedLine(const SignatureVerdict& verdict) {
+  switch (verdict.state) {
+    case SignatureState::NoProgram:
+      return "signed\tno\tno Windows program";
+    case SignatureState::Unsigned:
+      return "signed\tno";
+    case SignatureState::CoversFile:
+      return "signed\tyes\tthe signature covers the file as it is";
+    case SignatureState::FileChanged:
+      return "signed\tyes\tthe file was changed after it was signed";
+    case SignatureState::Invalid:
+      return "signed\tyes\tthe signature is not valid: " + verdict.detail;
+    case SignatureState::NotVerified:
+      return "signed\tyes\ta signature is present; not verified";
+  }
+  return "";
+}
+
+// The report's last lines: "signed" with the signature's state, "signer"
+// with who signed when the signature holds, "hashes" with whether every
+// part matches its recorded SHA-256 (a line for each damaged part, or for a
+// damaged index).
 struct Checks {
-  std::optional<bundle::SignatureState> signature;
+  SignatureVerdict signature;
   bool recorded = false;
   size_t parts = 0;
   std::vector<std::string> damaged;
 
-  bool Hold() const { return damaged.empty() && signature != bundle::SignatureState::FileChanged; }
+  bool Hold() const {
+    return damaged.empty() && signature.state != SignatureState::FileChanged &&
+           signature.state != SignatureState::Invalid;
+  }
   void Print() const {
-    if (!signature) {
-      std::cout << "signed\tno\tno Windows program\n";
-    } else if (*signature == bundle::SignatureState::Unsigned) {
-      std::cout << "signed\tno\n";
-    } else if (*signature == bundle::SignatureState::CoversFile) {
-      std::cout << "signed\tyes\tthe signature covers the file as it is\n";
-    } else {
-      std::cout << "signed\tyes\tthe file was changed after it was signed\n";
-    }
+    std::cout << SignedLine(signature) << "\n";
+    if (!signature.signer.empty())
+      std::cout << "signer\t" << signature.signer << "\twhether Windows trusts this certificate is not checked here\n";
     if (!recorded && damaged.empty()) std::cout << "hashes\tnone recorded\n";
     if (recorded && damaged.empty()) std::cout << "hashes\tmatch\t" << parts << " parts\n";
     for (const std::string& name : damaged) std::cout << "hashes\tdamaged\t" << name << "\n";
@@ -56,7 +72,7 @@ Checks CheckSetup(const std::string& program, const std::function<std::unique_pt
                   std::unique_ptr<bundle::SetupParts>& parts) {
   Checks checks;
   platform::TFileStream file(program, platform::OpenMode::ReadDenyWrite);
-  checks.signature = bundle::CheckSignature(file);
+  checks.signature = VerifyProgramSignature(file);
   try {
     parts = findParts();
   } catch (const bundle::EDamagedSetup& damage) {
@@ -109,8 +125,10 @@ int RunInspect(const Arguments& args) {
 const CommandRegistration inspect({"inspect", "[--windows-dir DIR] SETUP",
                                    "shows the title, installation folder, destinations, Uninstall entry values, "
                                    "shortcuts and entries of a setup folder or a one-file setup, warns of missing "
-                                   "sources, and says whether its setup.exe is signed and whether the parts match "
-                                   "the SHA-256 sums it records (exit status 1 when they do not)",
+                                   "sources, and says whether its setup.exe is signed, whether that signature holds for "
+                                   "the file as it is (verified on Linux; the Windows build only finds it), who "
+                                   "signed it, and whether the parts match the SHA-256 sums it records (exit "
+                                   "status 1 when the signature or a part does not hold)",
                                    RunInspect, {"windows-dir"}});
 
 }  // namespace
